@@ -1,0 +1,4 @@
+export type { AccessUser } from './access-user';
+export * from './roles';
+export * from './access-rules';
+export * from './permission-catalogue';

@@ -1,0 +1,192 @@
+import { create } from 'zustand';
+import { createJSONStorage, persist } from 'zustand/middleware';
+import { keepsDashboardTab, type AccessUser } from '../../access';
+import { APP_VERSION } from '../../core/config';
+import { formatClock } from '../../core/format';
+import { titleFor } from './tab-titles';
+
+export type TabParams = Record<string, unknown>;
+
+export interface WorkspaceTab {
+  id: string;
+  title: string;
+  params?: TabParams;
+}
+
+export interface OpenTabOptions {
+  title?: string;
+  params?: TabParams;
+}
+
+export interface WorkspaceNotification {
+  id: string | number;
+  /** "danger", "warning", "success"; anything else is shown as information. */
+  type: string;
+  /** Icon name from the interface's icon set. */
+  icon: string;
+  message: string;
+  time: string;
+  read: boolean;
+}
+
+/** The user fields the tab clean-up at sign-in reads. */
+export type TabUser = AccessUser & { onboardingBusinessType?: string | null };
+
+export interface WorkspaceState {
+  openTabs: WorkspaceTab[];
+  activeTabId: string;
+  expandedNavGroups: string[];
+  theme: boolean;
+  syncStatus: { lastSync: string };
+  version: string;
+  notifications: WorkspaceNotification[];
+  showNotifications: boolean;
+  showCommandPalette: boolean;
+  showFab: boolean;
+
+  openTab: (id: string, options?: OpenTabOptions) => void;
+  closeTab: (id: string) => void;
+  setActiveTab: (id: string) => void;
+  sanitizeTabsForUser: (user: TabUser | null | undefined) => void;
+  toggleNavGroup: (key: string) => void;
+  toggleTheme: () => void;
+  sync: () => void;
+  openCommandPalette: () => void;
+  closeCommandPalette: () => void;
+  toggleFab: () => void;
+  toggleNotifications: () => void;
+  markNotificationRead: (id: WorkspaceNotification['id']) => void;
+  unreadCount: () => number;
+}
+
+export const WORKSPACE_STORAGE_KEY = 'mercavolt-workspace';
+
+const HOME_TAB: WorkspaceTab = { id: 'dashboard', title: 'Dashboard' };
+
+type PersistedWorkspace = Pick<WorkspaceState, 'openTabs' | 'activeTabId'>;
+
+export function initialWorkspaceFields() {
+  return {
+    openTabs: [{ ...HOME_TAB }],
+    activeTabId: HOME_TAB.id,
+    expandedNavGroups: ['sales'],
+    theme: false,
+    syncStatus: { lastSync: formatClock(new Date()) },
+    version: APP_VERSION,
+    notifications: [] as WorkspaceNotification[],
+    showNotifications: false,
+    showCommandPalette: false,
+    showFab: false,
+  };
+}
+
+function isTab(value: unknown): value is WorkspaceTab {
+  if (!value || typeof value !== 'object') return false;
+  const tab = value as Record<string, unknown>;
+  return (
+    typeof tab.id === 'string' &&
+    tab.id !== '' &&
+    typeof tab.title === 'string' &&
+    (tab.params === undefined || (typeof tab.params === 'object' && tab.params !== null))
+  );
+}
+
+/**
+ * Lays the stored tabs over the initial state. A stored value that is not a
+ * usable tab list is ignored rather than trusted, so a damaged entry can never
+ * leave the workspace without a tab to show.
+ */
+function mergeStored(stored: unknown, current: WorkspaceState): WorkspaceState {
+  if (!stored || typeof stored !== 'object') return current;
+  const { openTabs, activeTabId } = stored as Partial<Record<keyof PersistedWorkspace, unknown>>;
+  if (!Array.isArray(openTabs) || openTabs.length === 0 || !openTabs.every(isTab)) return current;
+  const active =
+    typeof activeTabId === 'string' && openTabs.some((t) => t.id === activeTabId)
+      ? activeTabId
+      : openTabs[0]!.id;
+  return { ...current, openTabs, activeTabId: active };
+}
+
+export const useWorkspaceStore = create<WorkspaceState>()(
+  persist(
+    (set, get) => ({
+      ...initialWorkspaceFields(),
+
+      openTab: (id, options = {}) => {
+        const { openTabs } = get();
+        if (openTabs.some((t) => t.id === id)) {
+          set({ activeTabId: id });
+          return;
+        }
+        const tab: WorkspaceTab = { id, title: options.title || titleFor(id) || id };
+        if (options.params !== undefined) tab.params = options.params;
+        set({ openTabs: [...openTabs, tab], activeTabId: id });
+      },
+
+      closeTab: (id) => {
+        const { openTabs, activeTabId } = get();
+        if (openTabs.length <= 1) return;
+        const remaining = openTabs.filter((t) => t.id !== id);
+        if (remaining.length === openTabs.length) return;
+        const nextActive = activeTabId === id ? remaining[remaining.length - 1]!.id : activeTabId;
+        set({ openTabs: remaining, activeTabId: nextActive });
+      },
+
+      setActiveTab: (id) => set({ activeTabId: id }),
+
+      sanitizeTabsForUser: (user) => {
+        if (!user || keepsDashboardTab(user)) return;
+        const homeId = user.onboardingBusinessType === 'FASHION' ? 'fashion_pos' : 'pos';
+        const { openTabs, activeTabId } = get();
+        const tabs = openTabs.filter((t) => t.id !== 'dashboard');
+        if (!tabs.some((t) => t.id === homeId)) {
+          tabs.unshift({ id: homeId, title: titleFor(homeId) ?? 'POS' });
+        }
+        const active = !activeTabId || activeTabId === 'dashboard' ? homeId : activeTabId;
+        set({ openTabs: tabs, activeTabId: active });
+      },
+
+      toggleNavGroup: (key) => {
+        const groups = get().expandedNavGroups;
+        set({
+          expandedNavGroups: groups.includes(key)
+            ? groups.filter((g) => g !== key)
+            : [...groups, key],
+        });
+      },
+
+      toggleTheme: () => set({ theme: !get().theme }),
+
+      sync: () => set({ syncStatus: { lastSync: formatClock(new Date()) } }),
+
+      openCommandPalette: () => set({ showCommandPalette: true }),
+      closeCommandPalette: () => set({ showCommandPalette: false }),
+      toggleFab: () => set({ showFab: !get().showFab }),
+      toggleNotifications: () => set({ showNotifications: !get().showNotifications }),
+
+      markNotificationRead: (id) =>
+        set({
+          notifications: get().notifications.map((n) => (n.id === id ? { ...n, read: true } : n)),
+        }),
+
+      unreadCount: () => get().notifications.filter((n) => !n.read).length,
+    }),
+    {
+      name: WORKSPACE_STORAGE_KEY,
+      version: 0,
+      storage: createJSONStorage(() => localStorage),
+      partialize: (state): PersistedWorkspace => ({
+        openTabs: state.openTabs,
+        activeTabId: state.activeTabId,
+      }),
+      merge: (stored, current) => mergeStored(stored, current),
+    },
+  ),
+);
+
+/** Shortcuts for callers outside React (openers, key handlers, the root view). */
+export const openTab = (id: string, options?: OpenTabOptions): void =>
+  useWorkspaceStore.getState().openTab(id, options);
+export const closeTab = (id: string): void => useWorkspaceStore.getState().closeTab(id);
+export const sanitizeTabsForUser = (user: TabUser | null | undefined): void =>
+  useWorkspaceStore.getState().sanitizeTabsForUser(user);
