@@ -1,6 +1,7 @@
 import { create } from 'zustand';
 import { createJSONStorage, persist } from 'zustand/middleware';
-import { keepsDashboardTab, type AccessUser } from '../../access';
+import { keepsDashboardTab } from '../../access/access-rules';
+import type { AccessUser } from '../../access/access-user';
 import { APP_VERSION } from '../../core/config';
 import { formatClock } from '../../core/format';
 import { titleFor } from './tab-titles';
