@@ -1,0 +1,186 @@
+import { create } from 'zustand';
+import { apiClient } from '../../core/api/api-client';
+import { isNoConnectionError } from '../../core/api/api-errors';
+import { unwrapResult } from '../../core/api/envelope';
+import { toast } from '../../core/notify/toast-store';
+import { persisted } from '../../core/storage/persisted';
+import { markSynced } from '../sync/sync-stamp';
+import { useDroppedWritesStore } from './dropped-writes';
+import { IDEMPOTENCY_HEADER, newIdempotencyKey } from './ids';
+import { canReplay, nextTimestampId, responseBody } from './queue-common';
+import { classifyReplayFailure } from './replay-outcome';
+
+export const OFFLINE_SALES_KEY = 'mercavolt-offline-sales';
+export const PENDING_SALE_PREFIX = 'PENDING-';
+
+export const SALE_QUEUED_TEXT = 'No connection — sale saved and will sync automatically.';
+export const SALES_SYNCED_TEXT = 'Pending sales synced.';
+
+/** One line of a sale as the checkout sends it; other members pass through untouched. */
+export interface SaleLine {
+  itemId?: string;
+  quantity?: number;
+  sellingPrice?: number;
+  discount?: number;
+  [member: string]: unknown;
+}
+
+/** The sale record as sent with POST /sales. */
+export interface SalePayload {
+  items?: SaleLine[];
+  globalDiscount?: number;
+  [member: string]: unknown;
+}
+
+export interface QueuedSale {
+  tempId: string;
+  payload: SalePayload;
+  createdAt: string;
+  /** Sent with the live attempt and every replay, so the service stores the sale once. */
+  idempotencyKey: string;
+}
+
+/** The stand-in for the service's sale record while the sale waits in the queue. */
+export interface ProvisionalSale extends SalePayload {
+  _id: string;
+  invoiceNo: string;
+  items: SaleLine[];
+  totalAmount: number;
+  createdAt: string;
+}
+
+export type SubmitSaleResult =
+  | { pending: false; sale: Record<string, unknown> }
+  | { pending: true; sale: ProvisionalSale };
+
+/** Whether an id names a sale the service has not stored yet. */
+export function isPendingSaleId(id: unknown): boolean {
+  return typeof id === 'string' && id.startsWith(PENDING_SALE_PREFIX);
+}
+
+function num(value: unknown): number {
+  const n = Number(value);
+  return Number.isFinite(n) ? n : 0;
+}
+
+/** Sum of price × quantity − line discount; the order-wide discount is not taken off. */
+export function linesTotal(lines: readonly SaleLine[]): number {
+  const total = lines.reduce(
+    (sum, line) => sum + num(line.sellingPrice) * num(line.quantity) - num(line.discount),
+    0,
+  );
+  // Quarter quantities times naira-and-kobo prices leave binary fractions behind.
+  return Math.round(total * 100) / 100;
+}
+
+export function provisionalSale(entry: QueuedSale, displayItems?: SaleLine[]): ProvisionalSale {
+  const items = displayItems ?? entry.payload.items ?? [];
+  return {
+    ...entry.payload,
+    _id: entry.tempId,
+    invoiceNo: entry.tempId,
+    items,
+    totalAmount: linesTotal(items),
+    createdAt: entry.createdAt,
+  };
+}
+
+function postSale(payload: SalePayload, idempotencyKey: string) {
+  return apiClient.post('/sales', payload, { headers: { [IDEMPOTENCY_HEADER]: idempotencyKey } });
+}
+
+interface OfflineSalesState {
+  pendingSales: QueuedSale[];
+  isSyncing: boolean;
+  submitSale: (payload: SalePayload, displayItems?: SaleLine[]) => Promise<SubmitSaleResult>;
+  processQueue: () => Promise<void>;
+}
+
+export const useOfflineSalesStore = create<OfflineSalesState>()(
+  persisted<OfflineSalesState, Pick<OfflineSalesState, 'pendingSales'>>(
+    OFFLINE_SALES_KEY,
+    (set, get) => {
+      const removeSale = (tempId: string) =>
+        set({ pendingSales: get().pendingSales.filter((s) => s.tempId !== tempId) });
+
+      return {
+        pendingSales: [],
+        isSyncing: false,
+
+        submitSale: async (payload, displayItems) => {
+          const idempotencyKey = newIdempotencyKey();
+          try {
+            const response = await postSale(payload, idempotencyKey);
+            return { pending: false, sale: unwrapResult<Record<string, unknown>>(response.data) };
+          } catch (err) {
+            if (!isNoConnectionError(err)) throw err;
+            // The request may have reached the service before the connection
+            // dropped; the replay carries the same key so it is not stored twice.
+            const entry: QueuedSale = {
+              tempId: nextTimestampId(
+                PENDING_SALE_PREFIX,
+                get().pendingSales.map((s) => s.tempId),
+              ),
+              payload,
+              createdAt: new Date().toISOString(),
+              idempotencyKey,
+            };
+            set({ pendingSales: [...get().pendingSales, entry] });
+            toast.info(SALE_QUEUED_TEXT);
+            return { pending: true, sale: provisionalSale(entry, displayItems) };
+          }
+        },
+
+        processQueue: async () => {
+          const { isSyncing, pendingSales } = get();
+          if (isSyncing || pendingSales.length === 0 || !canReplay()) return;
+          set({ isSyncing: true });
+          let left = 0;
+          try {
+            for (const entry of pendingSales) {
+              if (!get().pendingSales.some((s) => s.tempId === entry.tempId)) continue;
+              try {
+                await postSale(entry.payload, entry.idempotencyKey ?? entry.tempId);
+                removeSale(entry.tempId);
+                left += 1;
+              } catch (err) {
+                if (classifyReplayFailure(err) === 'stop') break;
+                console.warn('Dropping unsyncable queued sale', entry.tempId, responseBody(err));
+                useDroppedWritesStore.getState().recordDropped(
+                  {
+                    id: entry.tempId,
+                    source: 'sale',
+                    label: `Sale ${entry.tempId}`,
+                    method: 'POST',
+                    path: '/sales',
+                    payload: entry.payload,
+                    queuedAt: entry.createdAt,
+                  },
+                  err,
+                );
+                toast.error(`A queued sale (${entry.tempId}) failed to sync and was dropped.`);
+                removeSale(entry.tempId);
+                left += 1;
+              }
+            }
+          } finally {
+            set({ isSyncing: false });
+          }
+          markSynced();
+          if (left > 0) toast.success(SALES_SYNCED_TEXT);
+        },
+      };
+    },
+    (state) => ({ pendingSales: state.pendingSales }),
+  ),
+);
+
+/** The checkout's entry point: sends the sale now, or queues it when there is no connection. */
+export function submitSale(payload: SalePayload, displayItems?: SaleLine[]) {
+  return useOfflineSalesStore.getState().submitSale(payload, displayItems);
+}
+
+/** One replay pass of the offline sales queue. */
+export function processSalesQueue(): Promise<void> {
+  return useOfflineSalesStore.getState().processQueue();
+}

@@ -1,0 +1,54 @@
+import { apiClient } from '../../core/api/api-client';
+import { useAuthStore } from '../../core/session/auth-store';
+import { isOnline } from '../connectivity/online-status';
+import { collectionsToFetch, endpointFor, listFromAnswer } from './sync-collections';
+import { markSynced } from './sync-stamp';
+import { useSyncStore } from './sync-store';
+import type { SyncDocument } from './sync-collections';
+
+/**
+ * Refreshes the read-back collections from the service after sign-in or on
+ * request. Each collection fails on its own and quietly (console only); an
+ * answer that is not a list leaves its collection as it was.
+ */
+export async function syncDown(): Promise<void> {
+  const { isAuthenticated, user } = useAuthStore.getState();
+  if (!isAuthenticated || !user) return;
+  console.log('[SyncService] Starting sync down...');
+  for (const name of collectionsToFetch(user)) {
+    const endpoint = endpointFor(name);
+    try {
+      const response = await apiClient.get(`/${endpoint}`, { suppressToast: true });
+      const list = listFromAnswer(response.data);
+      if (list) useSyncStore.getState().setCollection(name, list as SyncDocument[]);
+    } catch (err) {
+      console.error(`[SyncService] Failed to sync ${name} from /${endpoint}:`, err);
+    }
+  }
+  markSynced();
+  console.log('[SyncService] Sync down complete.');
+}
+
+/** The ribbon's Refresh: replay the document queue, then re-read the collections. */
+export function syncAll(): Promise<void> {
+  return useSyncStore.getState().syncAll();
+}
+
+/**
+ * Replays the document queue when the device comes back online, and at once
+ * when it is online already. Returns the function that detaches the listeners.
+ */
+export function attachSyncConnectivityListeners(): () => void {
+  const onOnline = () => {
+    console.log('[SyncService] Device went online. Processing queue...');
+    void useSyncStore.getState().processQueue();
+  };
+  const onOffline = () => console.log('[SyncService] Device went offline.');
+  window.addEventListener('online', onOnline);
+  window.addEventListener('offline', onOffline);
+  if (isOnline()) void useSyncStore.getState().processQueue();
+  return () => {
+    window.removeEventListener('online', onOnline);
+    window.removeEventListener('offline', onOffline);
+  };
+}
