@@ -1,6 +1,7 @@
 // Branches of the business. Every branch selector and the branch pages read
 // through these operations; each returns the response body.
 
+import type { AxiosRequestConfig } from 'axios';
 import { apiClient } from '../api/api-client';
 import { recordId, unwrapList, unwrapResult } from '../api/envelope';
 
@@ -30,8 +31,9 @@ export interface BranchForm {
 
 const branchPath = (id: string) => `/branches/${encodeURIComponent(id)}`;
 
-export async function getBranches(): Promise<unknown> {
-  return (await apiClient.get('/branches')).data;
+/** `config` lets a selector stay quiet on failure (`suppressToast`). */
+export async function getBranches(config?: AxiosRequestConfig): Promise<unknown> {
+  return (await apiClient.get('/branches', config)).data;
 }
 
 export async function getBranchById(id: string): Promise<unknown> {

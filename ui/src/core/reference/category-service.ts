@@ -1,6 +1,7 @@
 // Business categories: every category selector and the category page read them
 // through these operations; each returns the response body.
 
+import type { AxiosRequestConfig } from 'axios';
 import { apiClient } from '../api/api-client';
 import { recordId } from '../api/envelope';
 
@@ -29,8 +30,11 @@ export interface CategoryPageQuery {
 const categoryPath = (id: string) => `/categories/business/${encodeURIComponent(id)}`;
 
 /** With `page` and `limit` the body is a paged answer; without them a plain array. */
-export async function getBusinessCategories(query?: CategoryPageQuery): Promise<unknown> {
-  return (await apiClient.get('/categories/business', { params: query })).data;
+export async function getBusinessCategories(
+  query?: CategoryPageQuery,
+  config?: AxiosRequestConfig,
+): Promise<unknown> {
+  return (await apiClient.get('/categories/business', { ...config, params: query })).data;
 }
 
 export async function createBusinessCategory(form: CategoryForm): Promise<unknown> {
