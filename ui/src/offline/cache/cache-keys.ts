@@ -57,7 +57,12 @@ export function inventoryCacheKey(
   return `inventory:${slot(branchId)}:${slot(category)}:${slot(search)}:${page}:${limit}`;
 }
 
-export function expensesCacheKey(category: Slot, search: Slot, page: number, limit: number): string {
+export function expensesCacheKey(
+  category: Slot,
+  search: Slot,
+  page: number,
+  limit: number,
+): string {
   return `expenses:${slot(category)}:${slot(search)}:${page}:${limit}`;
 }
 

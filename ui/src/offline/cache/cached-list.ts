@@ -2,8 +2,7 @@ import { fashionMeasurementsCacheKey } from './cache-keys';
 import { readCache, writeCache } from './local-cache';
 
 export type CachedListResult<T> =
-  | { source: 'live' | 'cache'; data: T }
-  | { source: 'none'; error: unknown };
+  { source: 'live' | 'cache'; data: T } | { source: 'none'; error: unknown };
 
 /** The list of a plain (unpaged) answer: its `data`, else the answer itself, else empty. */
 function listOf<T>(answer: unknown): T[] {
@@ -44,7 +43,9 @@ export async function loadCachedList<T>(
 export async function loadCachedMeasurement<T>(
   customerId: string,
   fetch: () => Promise<unknown>,
-): Promise<{ source: 'live'; data: T[] } | { source: 'cache'; data: T } | { source: 'none'; error: unknown }> {
+): Promise<
+  { source: 'live'; data: T[] } | { source: 'cache'; data: T } | { source: 'none'; error: unknown }
+> {
   const key = fashionMeasurementsCacheKey(customerId);
   try {
     const list = listOf<T>(await fetch());

@@ -1,13 +1,8 @@
 import { isNoConnectionError } from '../../core/api/api-errors';
+import type { PageMeta } from '../../core/paging/page-meta';
 import { readCache, writeCache } from './local-cache';
 
-/** Paging of a list answer (total rows, current page, last page, page size). */
-export interface PageMeta {
-  total: number;
-  page: number;
-  lastPage: number;
-  limit: number;
-}
+export type { PageMeta };
 
 /** A paged list answer: the rows in `data`, paging in `meta`, and any further figures. */
 export interface PagedAnswer<R> {

@@ -29,7 +29,10 @@ export const DROPPED_WRITES_KEY = 'mercavolt-dropped-writes';
 interface DroppedWritesState {
   dropped: DroppedWrite[];
   /** Records a refused write together with the refusal. */
-  recordDropped: (entry: Omit<DroppedWrite, 'droppedAt' | 'status' | 'message'>, err: unknown) => void;
+  recordDropped: (
+    entry: Omit<DroppedWrite, 'droppedAt' | 'status' | 'message'>,
+    err: unknown,
+  ) => void;
   dismissDropped: (id: string) => void;
   clearDropped: () => void;
 }

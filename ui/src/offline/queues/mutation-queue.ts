@@ -48,8 +48,7 @@ export interface QueuedMutation extends MutationDescriptor {
 export type LiveCall<T> = (idempotencyKey: string) => Promise<T>;
 
 export type RunResult<T> =
-  | { pending: false; data: T }
-  | { pending: true; data: DisplaySnapshot; localId: string };
+  { pending: false; data: T } | { pending: true; data: DisplaySnapshot; localId: string };
 
 /** `offline-mutation-<ms>-<6 base-36 characters>`. */
 export function newMutationLocalId(): string {
@@ -76,7 +75,7 @@ export const useMutationQueueStore = create<MutationQueueState>()(
       isSyncing: false,
       syncedAt: {},
 
-      run: async <T,>(descriptor: MutationDescriptor, live: LiveCall<T>) => {
+      run: async <T>(descriptor: MutationDescriptor, live: LiveCall<T>) => {
         const idempotencyKey = newIdempotencyKey();
         try {
           return { pending: false as const, data: await live(idempotencyKey) };
@@ -161,7 +160,7 @@ export const useMutationQueueStore = create<MutationQueueState>()(
 
 /** The mutation queue's operations, for screens that do not need to subscribe. */
 export const mutationQueue = {
-  run: <T,>(descriptor: MutationDescriptor, live: LiveCall<T>) =>
+  run: <T>(descriptor: MutationDescriptor, live: LiveCall<T>) =>
     useMutationQueueStore.getState().run(descriptor, live),
   getAll: (feature?: MutationFeature) => useMutationQueueStore.getState().getAll(feature),
   count: (feature?: MutationFeature) => useMutationQueueStore.getState().count(feature),

@@ -50,8 +50,7 @@ export interface ProvisionalSale extends SalePayload {
 }
 
 export type SubmitSaleResult =
-  | { pending: false; sale: Record<string, unknown> }
-  | { pending: true; sale: ProvisionalSale };
+  { pending: false; sale: Record<string, unknown> } | { pending: true; sale: ProvisionalSale };
 
 /** Whether an id names a sale the service has not stored yet. */
 export function isPendingSaleId(id: unknown): boolean {

@@ -1,10 +1,6 @@
 import { recordId } from '../../core/api/envelope';
 import type { DebtType } from '../cache/cache-keys';
-import {
-  useMutationQueueStore,
-  type MutationFeature,
-  type QueuedMutation,
-} from './mutation-queue';
+import { useMutationQueueStore, type MutationFeature, type QueuedMutation } from './mutation-queue';
 
 /** A list row as the overlay sees it; rows taken from the queue carry `_pendingSync`. */
 export type OverlayRow = Record<string, unknown> & { _pendingSync?: boolean };
@@ -43,7 +39,8 @@ export function overlayRows<R extends OverlayRow>(
   const created: R[] = [];
   for (const m of changes) {
     if (m.operation === 'delete' && m.entityId !== undefined) deleted.add(m.entityId);
-    else if (m.operation === 'create') created.push({ ...m.displaySnapshot, _pendingSync: true } as R);
+    else if (m.operation === 'create')
+      created.push({ ...m.displaySnapshot, _pendingSync: true } as R);
     else if (UPDATE_LIKE[feature].includes(m.operation) && m.entityId !== undefined) {
       // Later changes overwrite earlier ones: the last queued snapshot wins.
       updated.set(m.entityId, m.displaySnapshot);

@@ -152,7 +152,12 @@ export const useSyncStore = create<SyncState>()(
                       id: action.id,
                       source: 'document',
                       label: `${action.type} ${action.collection}`,
-                      method: action.type === 'ADD' ? 'POST' : action.type === 'UPDATE' ? 'PUT' : 'DELETE',
+                      method:
+                        action.type === 'ADD'
+                          ? 'POST'
+                          : action.type === 'UPDATE'
+                            ? 'PUT'
+                            : 'DELETE',
                       path: `/${endpointFor(action.collection)}`,
                       payload: action.payload,
                     },
@@ -192,7 +197,10 @@ export const useSyncStore = create<SyncState>()(
                 const list =
                   body === undefined || body === null || body === '' ? [] : listFromAnswer(body);
                 if (list) get().setCollection(name, list as SyncDocument[]);
-                else console.warn(`[SyncAll] /${endpoint} did not answer with a list; ${name} kept as it was.`);
+                else
+                  console.warn(
+                    `[SyncAll] /${endpoint} did not answer with a list; ${name} kept as it was.`,
+                  );
               } catch (err) {
                 console.warn(`[SyncAll] Failed to fetch collection ${name} from /${endpoint}`, err);
               }

@@ -1,0 +1,370 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useToastStore } from '../../core/notify/toast-store';
+import {
+  pointApiClientAt,
+  signIn,
+  signOut,
+  startStubService,
+  unreachableBaseURL,
+  type StubHandler,
+  type StubService,
+} from '../test-support/stub-service';
+import { registerSyncStamp } from '../sync/sync-stamp';
+import { useDroppedWritesStore } from './dropped-writes';
+import {
+  OFFLINE_SALES_KEY,
+  provisionalSale,
+  submitSale,
+  processSalesQueue,
+  useOfflineSalesStore,
+  type QueuedSale,
+  type SalePayload,
+} from './offline-sales-queue';
+
+let service: StubService;
+let offlineURL: string;
+const stamp = vi.fn();
+
+beforeAll(async () => {
+  service = await startStubService(() => ({ status: 201, body: {} }));
+  offlineURL = await unreachableBaseURL();
+  registerSyncStamp(stamp);
+});
+afterAll(() => service.close());
+
+beforeEach(() => {
+  localStorage.clear();
+  useOfflineSalesStore.setState({ pendingSales: [], isSyncing: false });
+  useDroppedWritesStore.setState({ dropped: [] });
+  useToastStore.setState({ toasts: [] });
+  service.requests.length = 0;
+  service.setHandler(() => ({ status: 201, body: {} }));
+  pointApiClientAt(service.baseURL);
+  stamp.mockClear();
+  signIn();
+});
+
+function toasts() {
+  return useToastStore.getState().toasts.map((t) => `${t.type}: ${t.message}`);
+}
+
+function sale(n: number): SalePayload {
+  return {
+    customerName: `Customer ${n}`,
+    items: [{ itemId: 'i1', quantity: n, sellingPrice: 100 }],
+  };
+}
+
+/** Queues `count` sales by ringing them up while the service is unreachable. */
+async function queueSales(count: number): Promise<QueuedSale[]> {
+  pointApiClientAt(offlineURL);
+  for (let n = 1; n <= count; n++) await submitSale(sale(n));
+  pointApiClientAt(service.baseURL);
+  useToastStore.setState({ toasts: [] });
+  return useOfflineSalesStore.getState().pendingSales;
+}
+
+describe('provisional sale', () => {
+  it('totals price × quantity less line discounts, leaving the order discount out', () => {
+    const entry: QueuedSale = {
+      tempId: 'PENDING-1714555812345',
+      createdAt: '2024-05-01T09:30:12.345Z',
+      idempotencyKey: 'k',
+      payload: {
+        globalDiscount: 50,
+        paymentMethod: 'CASH',
+        items: [
+          { itemId: 'a', quantity: 2, sellingPrice: 500, discount: 100 },
+          { itemId: 'b', quantity: 1, sellingPrice: 300 },
+        ],
+      },
+    };
+    const p = provisionalSale(entry);
+    expect(p.totalAmount).toBe(1200);
+    expect(p).toMatchObject({
+      _id: entry.tempId,
+      invoiceNo: entry.tempId,
+      createdAt: entry.createdAt,
+      paymentMethod: 'CASH',
+      globalDiscount: 50,
+    });
+  });
+
+  it('uses the display items when given, and totals quarter quantities to the kobo', () => {
+    const entry: QueuedSale = {
+      tempId: 'PENDING-1',
+      createdAt: '2024-05-01T00:00:00.000Z',
+      idempotencyKey: 'k',
+      payload: { items: [{ itemId: 'a', quantity: 0.25, sellingPrice: 333.33 }] },
+    };
+    const display = [{ itemId: 'a', name: 'Rice', quantity: 0.25, sellingPrice: 333.33 }];
+    const p = provisionalSale(entry, display);
+    expect(p.items).toEqual(display);
+    expect(p.totalAmount).toBe(83.33);
+  });
+});
+
+describe('submitSale', () => {
+  it('sends the sale at once with an idempotency key and returns the stored record', async () => {
+    service.setHandler(() => ({ status: 201, body: { data: { _id: 's1', invoiceNo: 'INV-1' } } }));
+    const result = await submitSale(sale(1));
+    expect(result).toEqual({ pending: false, sale: { _id: 's1', invoiceNo: 'INV-1' } });
+    expect(service.requests).toHaveLength(1);
+    expect(service.requests[0]!.headers['idempotency-key']).toMatch(/^[0-9a-f-]{36}$/);
+    expect(useOfflineSalesStore.getState().pendingSales).toEqual([]);
+  });
+
+  it('queues the sale without a connection and answers with a provisional sale', async () => {
+    pointApiClientAt(offlineURL);
+    const result = await submitSale(sale(2), [
+      { itemId: 'i1', name: 'Rice', quantity: 2, sellingPrice: 100 },
+    ]);
+    expect(result.pending).toBe(true);
+    const [entry] = useOfflineSalesStore.getState().pendingSales;
+    expect(entry!.tempId).toMatch(/^PENDING-\d{13}$/);
+    expect(result.sale).toMatchObject({
+      _id: entry!.tempId,
+      invoiceNo: entry!.tempId,
+      totalAmount: 200,
+    });
+    expect(toasts()).toContain('info: No connection — sale saved and will sync automatically.');
+    // Written through before the caller hears back: a crash now cannot lose it.
+    const stored = JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!);
+    expect(stored.version).toBe(0);
+    expect(stored.state.pendingSales).toEqual([entry]);
+    expect(stored.state.pendingSales[0].idempotencyKey).toMatch(/^[0-9a-f-]{36}$/);
+  });
+
+  it('rejects an error answer and queues nothing', async () => {
+    service.setHandler(() => ({ status: 400, body: { message: 'Not enough stock' } }));
+    await expect(submitSale(sale(1))).rejects.toMatchObject({ response: { status: 400 } });
+    expect(useOfflineSalesStore.getState().pendingSales).toEqual([]);
+  });
+
+  it('gives sales queued within one millisecond distinct ids', async () => {
+    vi.spyOn(Date, 'now').mockReturnValue(1714555812345);
+    try {
+      await queueSales(3);
+    } finally {
+      vi.restoreAllMocks();
+    }
+    expect(useOfflineSalesStore.getState().pendingSales.map((s) => s.tempId)).toEqual([
+      'PENDING-1714555812345',
+      'PENDING-1714555812346',
+      'PENDING-1714555812347',
+    ]);
+  });
+});
+
+describe('replay pass', () => {
+  it('does not store a sale twice when the first answer was lost on the way back', async () => {
+    // The service stores the sale, then the connection drops before the answer arrives.
+    const stored = new Map<string, unknown>();
+    service.setHandler((req) => {
+      const key = String(req.headers['idempotency-key']);
+      const first = !stored.has(key);
+      if (first) stored.set(key, req.body);
+      return first ? 'cut' : { status: 201, body: { _id: 'once' } };
+    });
+    const result = await submitSale(sale(1));
+    expect(result.pending).toBe(true);
+    await processSalesQueue();
+    expect(service.requests).toHaveLength(2);
+    expect(service.requests[1]!.headers['idempotency-key']).toBe(
+      service.requests[0]!.headers['idempotency-key'],
+    );
+    expect(stored.size).toBe(1);
+    expect(useOfflineSalesStore.getState().pendingSales).toEqual([]);
+  });
+
+  type Case = {
+    name: string;
+    answer: StubHandler | 'offline';
+    left: number;
+    sent: number;
+    dropped: number;
+    toasts: string[];
+  };
+  // Three queued sales; the answer applies to the second one sent.
+  const second =
+    (answer: { status: number; body?: unknown } | 'cut'): StubHandler =>
+    (req) =>
+      (req.body as { customerName: string }).customerName === 'Customer 2'
+        ? answer
+        : { status: 201, body: {} };
+  const cases: Case[] = [
+    {
+      name: 'all accepted',
+      answer: () => ({ status: 201, body: {} }),
+      left: 0,
+      sent: 3,
+      dropped: 0,
+      toasts: ['success: Pending sales synced.'],
+    },
+    { name: 'no connection at all', answer: 'offline', left: 3, sent: 0, dropped: 0, toasts: [] },
+    {
+      name: 'connection cut on the second',
+      answer: second('cut'),
+      left: 2,
+      sent: 2,
+      dropped: 0,
+      toasts: ['success: Pending sales synced.'],
+    },
+    {
+      name: 'session lapsed (401) on the second',
+      answer: second({ status: 401, body: { message: 'Unauthorized' } }),
+      left: 2,
+      sent: 2,
+      dropped: 0,
+      toasts: ['error: Unauthorized', 'success: Pending sales synced.'],
+    },
+    {
+      name: 'server error (500) on the second',
+      answer: second({ status: 500, body: { message: 'Database busy' } }),
+      left: 2,
+      sent: 2,
+      dropped: 0,
+      toasts: ['error: Database busy', 'success: Pending sales synced.'],
+    },
+    {
+      name: 'unavailable (503) on the second',
+      answer: second({ status: 503 }),
+      left: 2,
+      sent: 2,
+      dropped: 0,
+      toasts: ['error: Request failed (503). Please try again.', 'success: Pending sales synced.'],
+    },
+    {
+      name: 'timed out (408) on the second',
+      answer: second({ status: 408 }),
+      left: 2,
+      sent: 2,
+      dropped: 0,
+      toasts: ['error: Request failed (408). Please try again.', 'success: Pending sales synced.'],
+    },
+    {
+      name: 'rate limited (429) on the second',
+      answer: second({ status: 429 }),
+      left: 2,
+      sent: 2,
+      dropped: 0,
+      toasts: ['error: Request failed (429). Please try again.', 'success: Pending sales synced.'],
+    },
+    {
+      name: 'refused (400) on the second',
+      answer: second({ status: 400, body: { message: 'Item not found' } }),
+      left: 0,
+      sent: 3,
+      dropped: 1,
+      toasts: [
+        'error: Item not found',
+        'error: A queued sale (PENDING-2) failed to sync and was dropped.',
+        'success: Pending sales synced.',
+      ],
+    },
+    {
+      name: 'refused (422) on the second',
+      answer: second({
+        status: 422,
+        body: { message: ['branchId is required', 'items must not be empty'] },
+      }),
+      left: 0,
+      sent: 3,
+      dropped: 1,
+      toasts: [
+        'error: branchId is required, items must not be empty',
+        'error: A queued sale (PENDING-2) failed to sync and was dropped.',
+        'success: Pending sales synced.',
+      ],
+    },
+  ];
+
+  it.each(cases)('$name', async (c) => {
+    // Stable ids make the expected toast texts readable.
+    const queued = (await queueSales(3)).map((s, i) => ({ ...s, tempId: `PENDING-${i + 1}` }));
+    useOfflineSalesStore.setState({ pendingSales: queued });
+    if (c.answer === 'offline') pointApiClientAt(offlineURL);
+    else service.setHandler(c.answer);
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+
+    await processSalesQueue();
+    vi.restoreAllMocks();
+
+    const pending = useOfflineSalesStore.getState().pendingSales;
+    expect(pending).toHaveLength(c.left);
+    // What stays is the tail of the queue, unchanged and in order.
+    expect(pending).toEqual(queued.slice(queued.length - c.left));
+    expect(service.requests.length).toBe(c.sent);
+    expect(useDroppedWritesStore.getState().dropped).toHaveLength(c.dropped);
+    expect(toasts().filter((t) => !t.includes('Network error'))).toEqual(c.toasts);
+    expect(useOfflineSalesStore.getState().isSyncing).toBe(false);
+    expect(stamp).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps a refused sale with the service message for the owner', async () => {
+    await queueSales(1);
+    const [entry] = useOfflineSalesStore.getState().pendingSales;
+    service.setHandler(() => ({ status: 409, body: { message: 'Duplicate invoice number' } }));
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    await processSalesQueue();
+    vi.restoreAllMocks();
+    expect(useDroppedWritesStore.getState().dropped).toEqual([
+      expect.objectContaining({
+        id: entry!.tempId,
+        source: 'sale',
+        method: 'POST',
+        path: '/sales',
+        payload: entry!.payload,
+        status: 409,
+        message: 'Duplicate invoice number',
+        queuedAt: entry!.createdAt,
+      }),
+    ]);
+    // The list survives a restart.
+    const stored = JSON.parse(localStorage.getItem('mercavolt-dropped-writes')!);
+    expect(stored.state.dropped).toHaveLength(1);
+  });
+
+  it('sends every replay with the key the sale was queued with', async () => {
+    const queued = await queueSales(2);
+    await processSalesQueue();
+    expect(service.requests.map((r) => r.headers['idempotency-key'])).toEqual(
+      queued.map((s) => s.idempotencyKey),
+    );
+  });
+
+  it.each([
+    ['no user is signed in', () => signOut()],
+    [
+      'the web view reports offline',
+      () => vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false),
+    ],
+  ])('sends nothing when %s', async (_name, arrange) => {
+    await queueSales(1);
+    arrange();
+    await processSalesQueue();
+    vi.restoreAllMocks();
+    expect(service.requests).toHaveLength(0);
+    expect(useOfflineSalesStore.getState().pendingSales).toHaveLength(1);
+    expect(stamp).not.toHaveBeenCalled();
+  });
+
+  it('runs one pass at a time and keeps a sale queued during the pass', async () => {
+    await queueSales(2);
+    const first = processSalesQueue();
+    const second = processSalesQueue(); // a pass is running: returns at once
+    // A sale rung up while the pass is on the wire.
+    const late: QueuedSale = {
+      tempId: 'PENDING-late',
+      payload: sale(9),
+      createdAt: new Date().toISOString(),
+      idempotencyKey: 'late',
+    };
+    useOfflineSalesStore.setState({
+      pendingSales: [...useOfflineSalesStore.getState().pendingSales, late],
+    });
+    await Promise.all([first, second]);
+    expect(service.requests).toHaveLength(2);
+    expect(useOfflineSalesStore.getState().pendingSales).toEqual([late]);
+  });
+});
