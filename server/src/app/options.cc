@@ -1,0 +1,135 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <functional>
+
+namespace mv::app {
+namespace {
+
+std::optional<int64_t> whole(const std::string& s) {
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::string usage() {
+  return "Usage: mercavolt-server [options]\n"
+         "\n"
+         "  --data-dir DIR            where the database and the mail outbox live\n"
+         "                            (default $XDG_DATA_HOME/mercavolt-server)\n"
+         "  --port N                  port to listen on (default " +
+         std::to_string(MERCAVOLT_DEFAULT_PORT) +
+         "; 0 picks a free one)\n"
+         "  --bind ADDR               address to listen on (default 127.0.0.1)\n"
+         "  --cors-origin ORIGIN      page origin allowed to call the service; repeatable\n"
+         "                            (default mercavolt://app)\n"
+         "  --seed-demo               create the demo business once and print its sign-in\n"
+         "  --access-token-ttl SEC    lifetime of access tokens (default 900)\n"
+         "  --refresh-token-ttl SEC   lifetime of refresh tokens (default 2592000)\n"
+         "  --reset-code-ttl SEC      lifetime of password reset codes (default 900)\n"
+         "  --smtp-url URL            send mail through SMTP (smtp://host:587 or smtps://host:465)\n"
+         "                            instead of the outbox folder; needs --smtp-from\n"
+         "  --smtp-from ADDRESS       sender address of the service's mail\n"
+         "  --smtp-user USER          SMTP user; the password is read from the environment\n"
+         "                            variable MERCAVOLT_SMTP_PASSWORD\n"
+         "  --access-log              log method, path, status and time of each request\n"
+         "  --help                    show this text\n";
+}
+
+std::variant<Options, std::string> parse_options(
+    const std::vector<std::string>& args,
+    const std::function<std::optional<std::string>(const char*)>& env) {
+  Options o;
+  std::string smtp_url, smtp_from, smtp_user;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    auto seconds = [&](int64_t& target_ms) -> std::optional<std::string> {
+      auto v = value();
+      auto n = v ? whole(*v) : std::nullopt;
+      if (!n || *n < 1) return a + " needs a number of seconds (1 or more)";
+      target_ms = *n * 1000;
+      return std::nullopt;
+    };
+    std::optional<std::string> error;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      auto v = value();
+      if (!v || v->empty()) return "--data-dir needs a directory";
+      o.data_dir = *v;
+    } else if (a == "--port") {
+      auto v = value();
+      auto n = v ? whole(*v) : std::nullopt;
+      if (!n || *n < 0 || *n > 65535) return "--port needs a port number (0-65535)";
+      o.port = static_cast<int>(*n);
+    } else if (a == "--bind") {
+      auto v = value();
+      if (!v || v->empty()) return "--bind needs an address";
+      o.bind = *v;
+    } else if (a == "--cors-origin") {
+      auto v = value();
+      if (!v || v->empty()) return "--cors-origin needs an origin such as mercavolt://app";
+      o.cors_origins.push_back(*v);
+    } else if (a == "--seed-demo") {
+      o.seed_demo = true;
+    } else if (a == "--access-token-ttl") {
+      error = seconds(o.lifetimes.access_token_ms);
+    } else if (a == "--refresh-token-ttl") {
+      error = seconds(o.lifetimes.refresh_token_ms);
+    } else if (a == "--reset-code-ttl") {
+      error = seconds(o.lifetimes.reset_code_ms);
+    } else if (a == "--smtp-url") {
+      auto v = value();
+      if (!v || (v->rfind("smtp://", 0) != 0 && v->rfind("smtps://", 0) != 0)) {
+        return "--smtp-url needs smtp://host:port or smtps://host:port";
+      }
+      smtp_url = *v;
+    } else if (a == "--smtp-from") {
+      auto v = value();
+      if (!v || v->find('@') == std::string::npos) return "--smtp-from needs an email address";
+      smtp_from = *v;
+    } else if (a == "--smtp-user") {
+      auto v = value();
+      if (!v) return "--smtp-user needs a user name";
+      smtp_user = *v;
+    } else if (a == "--access-log") {
+      o.access_log = true;
+    } else {
+      return "unknown option " + a + " (see --help)";
+    }
+    if (error) return *error;
+  }
+  if (o.cors_origins.empty()) o.cors_origins.push_back("mercavolt://app");
+  if (!smtp_url.empty()) {
+    if (smtp_from.empty()) return "--smtp-url needs --smtp-from too";
+    mail::SmtpSettings s{smtp_url, smtp_from, smtp_user, ""};
+    if (!smtp_user.empty()) {
+      auto pwd = env("MERCAVOLT_SMTP_PASSWORD");
+      if (!pwd) return "--smtp-user needs the password in MERCAVOLT_SMTP_PASSWORD";
+      s.password = *pwd;
+    }
+    o.smtp = s;
+  } else if (!smtp_from.empty() || !smtp_user.empty()) {
+    return "--smtp-from and --smtp-user need --smtp-url";
+  }
+  if (o.data_dir.empty()) {
+    auto xdg = env("XDG_DATA_HOME");
+    if (xdg && !xdg->empty()) {
+      o.data_dir = *xdg + "/mercavolt-server";
+    } else {
+      auto home = env("HOME");
+      if (!home || home->empty()) return "cannot find a data folder: set --data-dir or HOME";
+      o.data_dir = *home + "/.local/share/mercavolt-server";
+    }
+  }
+  return o;
+}
+
+}  // namespace mv::app

@@ -1,0 +1,36 @@
+// The service's command line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "domain/deps.h"
+#include "mail/smtp_mailer.h"
+
+namespace mv::app {
+
+struct Options {
+  std::string data_dir;
+  std::string bind = "127.0.0.1";
+  int port = MERCAVOLT_DEFAULT_PORT;
+  bool seed_demo = false;
+  std::vector<std::string> cors_origins;  // empty after parsing means the default
+  domain::Lifetimes lifetimes;
+  std::optional<mail::SmtpSettings> smtp;
+  bool access_log = false;
+  bool help = false;
+};
+
+std::string usage();
+
+// `env` looks up environment variables (XDG_DATA_HOME, HOME,
+// MERCAVOLT_SMTP_PASSWORD). Returns the options or a message for the user.
+std::variant<Options, std::string> parse_options(
+    const std::vector<std::string>& args,
+    const std::function<std::optional<std::string>(const char*)>& env);
+
+}  // namespace mv::app

@@ -1,0 +1,129 @@
+#include "domain/crypto.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+namespace mv::domain {
+namespace {
+
+constexpr std::string_view kSpecials = "@$!%*?&_#-";
+
+char pick(std::string_view alphabet) {
+  return alphabet[randombytes_uniform(static_cast<uint32_t>(alphabet.size()))];
+}
+
+std::string hex(const unsigned char* data, size_t len) {
+  std::string out(len * 2 + 1, '\0');
+  sodium_bin2hex(out.data(), out.size(), data, len);
+  out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+void init_crypto() {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+}
+
+std::string new_id() {
+  std::array<unsigned char, 12> bytes{};
+  randombytes_buf(bytes.data(), bytes.size());
+  return hex(bytes.data(), bytes.size());
+}
+
+std::string new_token() {
+  std::array<unsigned char, 32> bytes{};
+  randombytes_buf(bytes.data(), bytes.size());
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING),
+                  '\0');
+  sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(),
+                    sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+  out.resize(out.find('\0'));
+  return out;
+}
+
+std::string new_numeric_code() {
+  std::string code;
+  for (int i = 0; i < 6; ++i) code += static_cast<char>('0' + randombytes_uniform(10));
+  return code;
+}
+
+std::string new_referral_code() {
+  std::string code;
+  for (int i = 0; i < 8; ++i) code += pick("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+  return code;
+}
+
+std::string new_temporary_password() {
+  constexpr std::string_view lower = "abcdefghijkmnpqrstuvwxyz";
+  constexpr std::string_view upper = "ABCDEFGHJKLMNPQRSTUVWXYZ";
+  constexpr std::string_view digits = "23456789";
+  std::string all = std::string(lower) + std::string(upper) + std::string(digits);
+  std::string pwd;
+  pwd += pick(lower);
+  pwd += pick(upper);
+  pwd += pick(digits);
+  pwd += pick("#@%");
+  while (pwd.size() < 12) pwd += pick(all);
+  // Fisher-Yates with the system's random source, so the classes move around.
+  for (size_t i = pwd.size() - 1; i > 0; --i) {
+    size_t j = randombytes_uniform(static_cast<uint32_t>(i + 1));
+    std::swap(pwd[i], pwd[j]);
+  }
+  return pwd;
+}
+
+std::string hash_secret(const std::string& secret) {
+  std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(secret.data()),
+                     secret.size());
+  return hex(digest.data(), digest.size());
+}
+
+bool same_secret_hash(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string hash_password(const std::string& password) {
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str_alg(out, password.data(), password.size(),
+                            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    throw std::runtime_error("password hashing ran out of memory");
+  }
+  return out;
+}
+
+bool verify_password(const std::string& hash, const std::string& password) {
+  return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+void verify_password_decoy(const std::string& password) {
+  static const std::string decoy = hash_password(new_token());
+  (void)verify_password(decoy, password);
+}
+
+bool is_strong_password(const std::string& p) {
+  if (p.size() < 8) return false;
+  bool lower = false, upper = false, digit = false, special = false;
+  for (char c : p) {
+    if (c >= 'a' && c <= 'z') {
+      lower = true;
+    } else if (c >= 'A' && c <= 'Z') {
+      upper = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (kSpecials.find(c) != std::string_view::npos) {
+      special = true;
+    } else {
+      return false;
+    }
+  }
+  return lower && upper && digit && special;
+}
+
+}  // namespace mv::domain

@@ -1,0 +1,38 @@
+// Exact amounts. The wire carries naira and quantities as JSON numbers; inside
+// the service money is a whole number of kobo and a quantity a whole number of
+// quarters, so sums never drift. Every record with an amount or a quantity uses
+// these types, and validation/json_reader.h is the only place that converts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mv::domain {
+
+struct Kobo {
+  int64_t value = 0;
+  friend bool operator==(Kobo, Kobo) = default;
+  friend auto operator<=>(Kobo, Kobo) = default;
+  Kobo operator+(Kobo o) const { return {value + o.value}; }
+  Kobo operator-(Kobo o) const { return {value - o.value}; }
+};
+
+struct Quarters {
+  int64_t value = 0;
+  friend bool operator==(Quarters, Quarters) = default;
+  friend auto operator<=>(Quarters, Quarters) = default;
+};
+
+// None when `naira` has more than two decimals or is out of range.
+std::optional<Kobo> kobo_from_naira(double naira);
+// None when `quantity` is not a whole number of quarters or is out of range.
+std::optional<Quarters> quarters_from_quantity(double quantity);
+
+// Price of `q` at `unit_price` per whole unit, rounded half away from zero to the kobo.
+Kobo price_of(Quarters q, Kobo unit_price);
+
+double naira_of(Kobo k);
+double quantity_of(Quarters q);
+
+}  // namespace mv::domain

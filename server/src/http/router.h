@@ -1,0 +1,93 @@
+// The route table and everything every route shares, in one place:
+//   - authentication (bearer token → Actor) and the route's rights Rule,
+//     checked before the handler runs (refused with 401 / 403);
+//   - tenancy: handlers only ever see the actor's business id;
+//   - path ids that cannot be ids answered 404 like unknown ones;
+//   - Idempotency-Key on writes (see RequestContext::write);
+//   - mapping of DomainError and unexpected failures to JSON answers that never
+//     carry exception text.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/deps.h"
+#include "domain/rights.h"
+#include "http/message.h"
+#include "http/reply.h"
+#include "storage/repositories.h"
+
+namespace mv::http {
+
+struct Services {
+  storage::Store& store;
+  domain::Deps& deps;
+};
+
+class RequestContext {
+ public:
+  RequestContext(const HttpRequest& req, Services& services) : req_(req), services_(services) {}
+
+  const HttpRequest& request() const { return req_; }
+  Services& services() { return services_; }
+  domain::Deps& deps() { return services_.deps; }
+  storage::Store& store() { return services_.store; }
+
+  // The signed-in caller; only on routes whose rule is not open.
+  const domain::Actor& actor() const { return *actor_; }
+  // The JSON object body (parsed once; 400 when it is not one).
+  const nlohmann::json& body();
+  // A `:name` segment of the route's path.
+  const std::string& param(const std::string& name) const { return params_.at(name); }
+  std::optional<std::string> query(const std::string& name) const;
+
+  // Runs `work` in a read transaction.
+  HttpResponse read(const std::function<HttpResponse(storage::Tx&)>& work);
+  // Runs `work` in one write transaction. When the request carries an
+  // Idempotency-Key, its successful answer is stored in that same transaction
+  // and a repeat gets the stored answer without `work` running again. Every
+  // write of a signed-in route goes through here.
+  HttpResponse write(const std::function<HttpResponse(storage::Tx&)>& work);
+
+ private:
+  friend class Router;
+  const HttpRequest& req_;
+  Services& services_;
+  std::optional<domain::Actor> actor_;
+  std::map<std::string, std::string> params_;
+  std::optional<nlohmann::json> body_;
+  std::optional<std::string> idempotency_key_;
+  std::string fingerprint_;
+};
+
+using Handler = std::function<HttpResponse(RequestContext&)>;
+
+class Router {
+ public:
+  explicit Router(Services services) : services_(services) {}
+
+  // `pattern` is relative to /api/v1, with `:name` segments for ids.
+  void add(const std::string& method, const std::string& pattern, domain::Rule rule,
+           Handler handler);
+  HttpResponse dispatch(const HttpRequest& request);
+
+ private:
+  struct Route {
+    std::string method;
+    std::vector<std::string> segments;
+    domain::Rule rule;
+    Handler handler;
+  };
+  HttpResponse run(const Route& route, const HttpRequest& request,
+                   std::map<std::string, std::string> params);
+
+  Services services_;
+  std::vector<Route> routes_;
+};
+
+}  // namespace mv::http

@@ -1,0 +1,13 @@
+#include "http/routes/routes.h"
+
+namespace mv::http {
+
+void add_all_routes(Router& router) {
+  add_account_routes(router);
+  add_business_routes(router);
+  add_staff_routes(router);
+  add_branch_routes(router);
+  add_category_routes(router);
+}
+
+}  // namespace mv::http

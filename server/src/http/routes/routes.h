@@ -1,0 +1,17 @@
+// One function per route family; each adds its routes to the router. A new
+// family is a new file here plus one line in add_all_routes (routes.cc).
+#pragma once
+
+#include "http/router.h"
+
+namespace mv::http {
+
+void add_account_routes(Router& router);   // /auth, /business/register, /users/change-password
+void add_business_routes(Router& router);  // /business/profile
+void add_staff_routes(Router& router);     // /users
+void add_branch_routes(Router& router);    // /branches
+void add_category_routes(Router& router);  // /categories/business
+
+void add_all_routes(Router& router);
+
+}  // namespace mv::http

@@ -1,0 +1,58 @@
+// mercavolt-server: the business service of Mercavolt. See server/README.md.
+#include <signal.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "app/demo_seed.h"
+#include "app/options.h"
+#include "app/service.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = mv::app::parse_options(args, [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    if (!v) return std::nullopt;
+    return std::string(v);
+  });
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    std::cerr << "mercavolt-server: " << *error << std::endl;
+    return 2;
+  }
+  const auto& options = std::get<mv::app::Options>(parsed);
+  if (options.help) {
+    std::cout << mv::app::usage();
+    return 0;
+  }
+
+  // Termination signals are taken by one thread that stops the server, so
+  // requests in flight finish and the database closes cleanly.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  try {
+    mv::app::Service service(options);
+    if (options.seed_demo) {
+      std::cout << mv::app::seed_demo(service.store(), service.deps(), service.outbox_dir())
+                << std::flush;
+    }
+    int port = service.start();
+    std::cout << "Mercavolt service listening on http://" << options.bind << ":" << port
+              << "/api/v1 (data in " << options.data_dir << ")" << std::endl;
+    std::thread([&service, signals] {
+      int sig = 0;
+      sigwait(&signals, &sig);
+      service.stop();
+    }).detach();
+    service.wait();
+  } catch (const std::exception& e) {
+    std::cerr << "mercavolt-server: " << e.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}
