@@ -1,9 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-
-function RootView() {
-  return <div className="app-loading">Loading…</div>;
-}
+import { RootView } from './shell/root-view';
 
 const container = document.getElementById('root');
 if (container) {

@@ -61,13 +61,13 @@ function PalettePanel() {
 
   return (
     <div
-      className="cmd-palette-overlay"
+      className="command-palette-overlay"
       onClick={(e) => {
         if (e.target === e.currentTarget) close();
       }}
     >
-      <div className="cmd-palette" role="dialog" aria-label="Command palette">
-        <div className="cmd-palette-search">
+      <div className="command-palette" role="dialog" aria-label="Command palette">
+        <div className="command-palette-search">
           <Search size={16} aria-hidden="true" />
           <input
             ref={inputRef}
@@ -80,9 +80,9 @@ function PalettePanel() {
             onKeyDown={onKeyDown}
           />
         </div>
-        <div className="cmd-palette-results" role="listbox">
+        <div className="command-palette-list" role="listbox">
           {results.length === 0 ? (
-            <div className="cmd-palette-empty">No results found</div>
+            <div className="command-palette-empty">No results found</div>
           ) : (
             results.map((command, i) => {
               const Icon = ICONS[command.icon];
@@ -91,16 +91,16 @@ function PalettePanel() {
                   key={command.id}
                   role="option"
                   aria-selected={i === selected}
-                  className={`cmd-palette-item${i === selected ? ' selected' : ''}`}
+                  className={`command-palette-item${i === selected ? ' selected' : ''}`}
                   onMouseEnter={() => setSelected(i)}
                   onClick={() => run(command)}
                 >
-                  <span className="cmd-palette-icon">
+                  <span className="command-palette-icon">
                     <Icon size={14} aria-hidden="true" />
                   </span>
-                  <span className="cmd-palette-label">{command.label}</span>
+                  <span className="command-palette-label">{command.label}</span>
                   {command.shortcut ? (
-                    <span className="cmd-palette-shortcut">{command.shortcut}</span>
+                    <span className="command-palette-shortcut">{command.shortcut}</span>
                   ) : null}
                 </div>
               );

@@ -31,7 +31,7 @@ export function QuickActions() {
             <button
               key={label}
               type="button"
-              className="fab-action"
+              className="fab-menu-item"
               onClick={() => {
                 openTab(opens);
                 toggleFab();
@@ -45,7 +45,7 @@ export function QuickActions() {
       ) : null}
       <button
         type="button"
-        className={`fab-button${open ? ' open' : ''}`}
+        className={`fab${open ? ' open' : ''}`}
         aria-label="Quick actions"
         aria-expanded={open}
         onClick={toggleFab}
