@@ -7,7 +7,8 @@ export type { PageMeta };
 /** A paged list answer: the rows in `data`, paging in `meta`, and any further figures. */
 export interface PagedAnswer<R> {
   data?: R[] | null;
-  meta?: Partial<PageMeta> | null;
+  /** Page meta as the service sent it; anything that is not an object counts as absent. */
+  meta?: unknown;
   [member: string]: unknown;
 }
 
@@ -33,8 +34,10 @@ function pickExtras(from: Record<string, unknown>, members: readonly string[]) {
   return extras;
 }
 
-function metaOr(meta: Partial<PageMeta> | null | undefined, fallback: PageMeta): PageMeta {
-  return meta && typeof meta === 'object' ? { ...fallback, ...meta } : fallback;
+function metaOr(meta: unknown, fallback: PageMeta): PageMeta {
+  return meta && typeof meta === 'object'
+    ? { ...fallback, ...(meta as Partial<PageMeta>) }
+    : fallback;
 }
 
 /**

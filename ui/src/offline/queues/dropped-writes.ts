@@ -1,6 +1,6 @@
 import { create } from 'zustand';
 import { errorMessage, errorStatus } from '../../core/api/api-errors';
-import { persisted } from '../../core/storage/persisted';
+import { durablyPersisted } from '../storage/durable-storage';
 
 /**
  * A queued write the service refused for good. It has left its queue, but a
@@ -38,7 +38,7 @@ interface DroppedWritesState {
 }
 
 export const useDroppedWritesStore = create<DroppedWritesState>()(
-  persisted<DroppedWritesState, Pick<DroppedWritesState, 'dropped'>>(
+  durablyPersisted<DroppedWritesState, Pick<DroppedWritesState, 'dropped'>>(
     DROPPED_WRITES_KEY,
     (set, get) => ({
       dropped: [],

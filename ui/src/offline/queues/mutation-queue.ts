@@ -2,12 +2,12 @@ import { create } from 'zustand';
 import { apiClient } from '../../core/api/api-client';
 import { isNoConnectionError } from '../../core/api/api-errors';
 import { toast } from '../../core/notify/toast-store';
-import { persisted } from '../../core/storage/persisted';
 import { markSynced } from '../sync/sync-stamp';
 import { useDroppedWritesStore } from './dropped-writes';
 import { IDEMPOTENCY_HEADER, newIdempotencyKey, randomBase36 } from './ids';
-import { canReplay, responseBody } from './queue-common';
+import { appendDurably, canReplay, NO_ROOM_CHANGE_TEXT, responseBody } from './queue-common';
 import { classifyReplayFailure } from './replay-outcome';
+import { durablyPersisted } from '../storage/durable-storage';
 
 export const MUTATION_QUEUE_KEY = 'mercavolt-mutation-queue';
 
@@ -68,7 +68,7 @@ interface MutationQueueState {
 }
 
 export const useMutationQueueStore = create<MutationQueueState>()(
-  persisted<MutationQueueState, Pick<MutationQueueState, 'mutations'>>(
+  durablyPersisted<MutationQueueState, Pick<MutationQueueState, 'mutations'>>(
     MUTATION_QUEUE_KEY,
     (set, get) => ({
       mutations: [],
@@ -93,7 +93,11 @@ export const useMutationQueueStore = create<MutationQueueState>()(
             createdAt: new Date().toISOString(),
             idempotencyKey,
           };
-          set({ mutations: [...get().mutations, entry] });
+          appendDurably(
+            () => set({ mutations: [...get().mutations, entry] }),
+            () => get().remove(entry.localId),
+            NO_ROOM_CHANGE_TEXT,
+          );
           toast.info(CHANGE_QUEUED_TEXT);
           return { pending: true as const, data: entry.displaySnapshot, localId: entry.localId };
         }

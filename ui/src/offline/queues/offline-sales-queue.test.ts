@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useToastStore } from '../../core/notify/toast-store';
 import {
   pointApiClientAt,
@@ -9,6 +9,7 @@ import {
   type StubHandler,
   type StubService,
 } from '../test-support/stub-service';
+import { readCache, writeCache } from '../cache/local-cache';
 import { registerSyncStamp } from '../sync/sync-stamp';
 import { useDroppedWritesStore } from './dropped-writes';
 import {
@@ -153,6 +154,66 @@ describe('submitSale', () => {
       'PENDING-1714555812346',
       'PENDING-1714555812347',
     ]);
+  });
+});
+
+describe('a full storage', () => {
+  beforeEach(() => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+  });
+  afterEach(() => vi.restoreAllMocks());
+
+  /** Fills local storage to its limit with list snapshots, as months of browsing would. */
+  function fillWithSnapshots(): number {
+    const chunk = 'x'.repeat(256 * 1024);
+    let n = 0;
+    for (;;) {
+      const before = localStorage.length;
+      writeCache(`inventory::::${n}:20`, chunk);
+      if (localStorage.length === before) break;
+      n += 1;
+    }
+    // Top up with small entries until not even a short one fits.
+    for (let i = 0; ; i++) {
+      const before = localStorage.length;
+      writeCache(`k${i}`, 'x'.repeat(64));
+      if (localStorage.length === before) break;
+    }
+    return n;
+  }
+
+  it('gives up the list snapshots to keep a queued sale', async () => {
+    expect(fillWithSnapshots()).toBeGreaterThan(0);
+    pointApiClientAt(offlineURL);
+    const result = await submitSale(sale(1));
+    expect(result.pending).toBe(true);
+    const stored = JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!);
+    expect(stored.state.pendingSales).toHaveLength(1);
+    expect(readCache('inventory::::0:20')).toBeUndefined();
+  });
+
+  it('reports the sale as not kept when there is no room even without snapshots', async () => {
+    const filler = 'y'.repeat(256 * 1024);
+    for (let i = 0; ; i++) {
+      try {
+        localStorage.setItem(`other-${i}`, filler);
+      } catch {
+        break;
+      }
+    }
+    for (let i = 0; ; i++) {
+      try {
+        localStorage.setItem(`small-${i}`, 'y');
+      } catch {
+        break;
+      }
+    }
+    pointApiClientAt(offlineURL);
+    await expect(submitSale(sale(1))).rejects.toThrow(
+      'No connection, and no room left on this computer to keep the sale.',
+    );
+    expect(useOfflineSalesStore.getState().pendingSales).toEqual([]);
   });
 });
 

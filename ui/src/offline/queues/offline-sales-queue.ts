@@ -3,12 +3,18 @@ import { apiClient } from '../../core/api/api-client';
 import { isNoConnectionError } from '../../core/api/api-errors';
 import { unwrapResult } from '../../core/api/envelope';
 import { toast } from '../../core/notify/toast-store';
-import { persisted } from '../../core/storage/persisted';
 import { markSynced } from '../sync/sync-stamp';
 import { useDroppedWritesStore } from './dropped-writes';
 import { IDEMPOTENCY_HEADER, newIdempotencyKey } from './ids';
-import { canReplay, nextTimestampId, responseBody } from './queue-common';
+import {
+  appendDurably,
+  canReplay,
+  nextTimestampId,
+  NO_ROOM_SALE_TEXT,
+  responseBody,
+} from './queue-common';
 import { classifyReplayFailure } from './replay-outcome';
+import { durablyPersisted } from '../storage/durable-storage';
 
 export const OFFLINE_SALES_KEY = 'mercavolt-offline-sales';
 export const PENDING_SALE_PREFIX = 'PENDING-';
@@ -96,7 +102,7 @@ interface OfflineSalesState {
 }
 
 export const useOfflineSalesStore = create<OfflineSalesState>()(
-  persisted<OfflineSalesState, Pick<OfflineSalesState, 'pendingSales'>>(
+  durablyPersisted<OfflineSalesState, Pick<OfflineSalesState, 'pendingSales'>>(
     OFFLINE_SALES_KEY,
     (set, get) => {
       const removeSale = (tempId: string) =>
@@ -124,7 +130,11 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
               createdAt: new Date().toISOString(),
               idempotencyKey,
             };
-            set({ pendingSales: [...get().pendingSales, entry] });
+            appendDurably(
+              () => set({ pendingSales: [...get().pendingSales, entry] }),
+              () => removeSale(entry.tempId),
+              NO_ROOM_SALE_TEXT,
+            );
             toast.info(SALE_QUEUED_TEXT);
             return { pending: true, sale: provisionalSale(entry, displayItems) };
           }

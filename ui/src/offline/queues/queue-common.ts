@@ -1,3 +1,4 @@
+import { toast } from '../../core/notify/toast-store';
 import { useAuthStore } from '../../core/session/auth-store';
 import { isOnline } from '../connectivity/online-status';
 
@@ -24,4 +25,29 @@ export function nextTimestampId(prefix: string, taken: Iterable<string>): string
   const used = new Set(taken);
   while (used.has(`${prefix}${ms}`)) ms += 1;
   return `${prefix}${ms}`;
+}
+
+export const NO_ROOM_SALE_TEXT =
+  'No connection, and no room left on this computer to keep the sale.';
+export const NO_ROOM_CHANGE_TEXT =
+  'No connection, and no room left on this computer to keep the change.';
+
+/**
+ * Appends an entry to a persisted queue. When even the durable storage cannot
+ * keep it, the entry is taken out of memory again and the caller gets the
+ * failure: an entry that a restart would lose must not be reported as saved.
+ */
+export function appendDurably(append: () => void, undo: () => void, failureText: string): void {
+  try {
+    append();
+  } catch (err) {
+    try {
+      undo();
+    } catch {
+      // The stored queue is still the one before the append; memory now matches it.
+    }
+    console.error('[offline] Could not keep a queued write:', err);
+    toast.error(failureText);
+    throw new Error(failureText);
+  }
 }

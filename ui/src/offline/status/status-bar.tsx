@@ -23,7 +23,10 @@ export function StatusBar({ lastSync, version = APP_VERSION }: StatusBarProps) {
   return (
     <footer className="status-bar">
       <div className="status-bar-left">
-        <span className="status-item">
+        <span
+          className="status-item"
+          style={{ display: 'inline-flex', alignItems: 'center', gap: 6 }}
+        >
           <span className={`status-dot ${online ? 'online' : 'offline'}`} />
           {online ? 'Connected' : 'Offline'}
         </span>

@@ -1,5 +1,4 @@
 import { create } from 'zustand';
-import { createJSONStorage, persist } from 'zustand/middleware';
 import { apiClient } from '../../core/api/api-client';
 import { errorStatus } from '../../core/api/api-errors';
 import { useAuthStore } from '../../core/session/auth-store';
@@ -7,6 +6,7 @@ import { isOnline } from '../connectivity/online-status';
 import { useDroppedWritesStore } from '../queues/dropped-writes';
 import { IDEMPOTENCY_HEADER, randomUuid } from '../queues/ids';
 import { responseBody } from '../queues/queue-common';
+import { durablyPersisted } from '../storage/durable-storage';
 import {
   collectionsToFetch,
   COLLECTION_NAMES,
@@ -80,7 +80,8 @@ function sendAction(action: SyncAction) {
 }
 
 export const useSyncStore = create<SyncState>()(
-  persist(
+  durablyPersisted<SyncState, PersistedSync>(
+    SYNC_STORE_KEY,
     (set, get) => {
       const enqueue = (action: Omit<SyncAction, 'id'>) => {
         set({ actionQueue: [...get().actionQueue, { ...action, id: randomUuid() }] });
@@ -214,24 +215,19 @@ export const useSyncStore = create<SyncState>()(
         },
       };
     },
-    {
-      name: SYNC_STORE_KEY,
-      version: 0,
-      storage: createJSONStorage<PersistedSync>(() => window.localStorage),
-      partialize: (s): PersistedSync => ({
-        collections: s.collections,
-        actionQueue: s.actionQueue,
-        lastSyncTime: s.lastSyncTime,
-      }),
-      // Collections added in later versions must still start as empty lists.
-      merge: (stored, current) => {
-        const s = (stored ?? {}) as Partial<PersistedSync>;
-        return {
-          ...current,
-          ...s,
-          collections: { ...current.collections, ...(s.collections ?? {}) },
-        };
-      },
+    (s): PersistedSync => ({
+      collections: s.collections,
+      actionQueue: s.actionQueue,
+      lastSyncTime: s.lastSyncTime,
+    }),
+    // Collections added in later versions must still start as empty lists.
+    (stored, current) => {
+      const s = (stored ?? {}) as Partial<PersistedSync>;
+      return {
+        ...current,
+        ...s,
+        collections: { ...current.collections, ...(s.collections ?? {}) },
+      };
     },
   ),
 );
