@@ -1,0 +1,85 @@
+// Start-up: check what the window needs, wire the commands, open the window
+// and run the event loop until it closes. A failure before the window exists
+// ends the process with status 101 and one line on stderr.
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app_config.h"
+#include "bridge.h"
+#include "commands/commands.h"
+#include "embedded_files.h"
+#include "file_table.h"
+#include "link_opener.h"
+#include "page_scripts.h"
+#include "secret_store.h"
+#include "window.h"
+
+namespace {
+
+using namespace mercavolt;
+
+[[noreturn]] void fail_startup(const std::string& reason) {
+  std::fprintf(stderr, "mercavolt: cannot start: %s\n", reason.c_str());
+  std::exit(kStartupFailureStatus);
+}
+
+// Long enough to type a password into the desktop's unlock prompt, short
+// enough that a keychain nobody can unlock does not hold the sign-in forever.
+constexpr std::chrono::seconds kKeychainTimeout{20};
+
+std::filesystem::path download_folder() {
+  const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  return dir != nullptr ? std::filesystem::path(dir)
+                        : std::filesystem::path(g_get_home_dir()) / "Downloads";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_set_application_name(kProductName);
+  if (!gtk_init_check(&argc, &argv)) {
+    fail_startup("no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)");
+  }
+
+  const auto files = embedded_files();
+  const Lookup index = find_file(files, "/index.html");
+  if (index.file == nullptr || index.fell_back) {
+    fail_startup("the embedded interface has no index.html (was dist/ built?)");
+  }
+
+  WindowSetup setup;
+  setup.files = files;
+  setup.data_dir = std::filesystem::path(g_get_user_data_dir()) / "mercavolt";
+  setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / "mercavolt";
+  setup.download_dir = download_folder();
+  if (g_mkdir_with_parents(setup.data_dir.c_str(), 0700) != 0) {
+    fail_startup("cannot create the data folder " + setup.data_dir.string());
+  }
+  // WebKitWebDriver announces itself through the inspector address it gives
+  // the browser it starts; nobody else enables automation.
+  setup.automation = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+  setup.startup_probe = !g_log_writer_default_would_drop(G_LOG_LEVEL_DEBUG, G_LOG_DOMAIN);
+  setup.bridge_token = new_bridge_token();
+
+  LibsecretStore store(kKeychainTimeout);
+  std::unique_ptr<LinkOpener> opener;
+  if (setup.automation) {
+    opener = std::make_unique<RecordingLinkOpener>(setup.data_dir / "opened-links.jsonl");
+  } else {
+    GdkAppLaunchContext* launch =
+        gdk_display_get_app_launch_context(gdk_display_get_default());
+    opener = std::make_unique<DesktopLinkOpener>(G_APP_LAUNCH_CONTEXT(launch));
+    g_object_unref(launch);
+  }
+
+  Bridge bridge(setup.bridge_token);
+  add_commands(bridge, store, *opener);
+
+  open_main_window(setup, bridge, *opener);
+  gtk_main();
+  return 0;
+}

@@ -1,0 +1,205 @@
+// Launches the real host (build/mercavolt) through WebKitWebDriver, each time
+// with fresh XDG data and cache folders, so local storage starts empty unless
+// a scenario passes the data folder of an earlier run.
+//
+// Must run inside a desktop session (lib/desktop-session.sh, as run.sh does):
+// the host needs its display, and the keychain is that session's gnome-keyring.
+
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { freePort } from './net.js';
+import { hostBinary } from './paths.js';
+import { waitFor } from './wait.js';
+import { newSession } from './webdriver.js';
+
+const ORIGIN = 'mercavolt://app';
+
+function childPids(pid) {
+  const pids = [];
+  let tasks = [];
+  try {
+    tasks = fs.readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return pids;
+  }
+  for (const task of tasks) {
+    try {
+      const list = fs.readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim();
+      if (list) pids.push(...list.split(/\s+/).map(Number));
+    } catch {
+      // the task ended meanwhile
+    }
+  }
+  return pids;
+}
+
+/** True while `pid` runs (a zombie waiting to be reaped has ended). */
+export function isAlive(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2)[0] !== 'Z';
+  } catch {
+    return false;
+  }
+}
+
+// A bus on which no Secret Service can ever appear.
+async function startBareBus(dir) {
+  const config = path.join(dir, 'bare-bus.conf');
+  fs.writeFileSync(
+    config,
+    `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=${dir}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`,
+  );
+  const daemon = spawn('dbus-daemon', [`--config-file=${config}`, '--nofork', '--print-address=1'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  const address = await new Promise((resolve, reject) => {
+    let out = '';
+    daemon.stdout.on('data', (chunk) => {
+      out += chunk;
+      if (out.includes('\n')) resolve(out.split('\n')[0].trim());
+    });
+    daemon.once('exit', (code) => reject(new Error(`dbus-daemon exited with ${code}`)));
+  });
+  return { daemon, address };
+}
+
+/** A fresh temporary folder; the caller removes it (see removeDir). */
+export function tempDir(prefix = 'mercavolt-e2e-') {
+  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+}
+
+export function removeDir(dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+}
+
+export class Host {
+  constructor({ root, dataHome, driver, bus, logFile }) {
+    Object.assign(this, { root, dataHome, driver, bus, logFile });
+    this.session = undefined;
+    this.pid = undefined;
+  }
+
+  /** Addresses the host was asked to open, in order (recorded under the driver). */
+  openedLinks() {
+    const file = path.join(this.dataHome, 'mercavolt', 'opened-links.jsonl');
+    if (!fs.existsSync(file)) return [];
+    return fs
+      .readFileSync(file, 'utf8')
+      .split('\n')
+      .filter(Boolean)
+      .map((line) => JSON.parse(line));
+  }
+
+  isRunning() {
+    return isAlive(this.pid);
+  }
+
+  waitForExit(timeout = 15000) {
+    return waitFor(() => !this.isRunning(), { timeout, what: `host ${this.pid} to exit` });
+  }
+
+  /** Waits until an element whose visible text is exactly `text` exists. */
+  waitForText(text, timeout = 15000) {
+    return waitFor(async () => (await this.session.findElementsByText(text))[0], {
+      timeout,
+      what: `the text "${text}"`,
+    });
+  }
+
+  /** What the host and its web process wrote to stdout/stderr. */
+  log() {
+    return fs.existsSync(this.logFile) ? fs.readFileSync(this.logFile, 'utf8') : '';
+  }
+
+  async close() {
+    await this.session?.delete();
+    if (this.pid && this.isRunning()) {
+      process.kill(this.pid, 'SIGTERM');
+      await waitFor(() => !this.isRunning(), { timeout: 5000, what: 'host to stop' }).catch(() => {
+        if (this.isRunning()) process.kill(this.pid, 'SIGKILL');
+      });
+    }
+    this.driver.kill();
+    this.bus?.daemon.kill();
+    if (process.env.MERCAVOLT_E2E_KEEP) {
+      console.log(`kept ${this.root}`);
+      return;
+    }
+    // A data folder passed in by the caller is the caller's to remove.
+    fs.rmSync(this.root, { recursive: true, force: true });
+  }
+}
+
+/**
+ * Starts the host and waits until the interface document has loaded.
+ *
+ * @param {object} [options]
+ * @param {string} [options.dataHome] XDG_DATA_HOME for the host; give two
+ *   runs the same folder (see tempDir) to keep local storage between them.
+ *   Default: a fresh folder removed by close().
+ * @param {'session'|'absent'} [options.keychain] 'absent' runs the host on a
+ *   bus without any Secret Service.
+ * @param {Record<string,string>} [options.env] extra environment.
+ */
+export async function launchHost({ dataHome, keychain = 'session', env = {} } = {}) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'mercavolt-e2e-'));
+  const data = dataHome ?? path.join(root, 'data');
+  fs.mkdirSync(data, { recursive: true });
+  const logFile = path.join(root, 'host.log');
+  const log = fs.openSync(logFile, 'a');
+
+  const bus = keychain === 'absent' ? await startBareBus(root) : undefined;
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    stdio: ['ignore', log, log],
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: data,
+      XDG_CACHE_HOME: path.join(root, 'cache'),
+      ...(bus ? { DBUS_SESSION_BUS_ADDRESS: bus.address } : {}),
+      ...env,
+    },
+  });
+  fs.closeSync(log);
+  const baseUrl = `http://127.0.0.1:${port}`;
+  const host = new Host({ root, dataHome: data, driver, bus, logFile });
+  try {
+    await waitFor(async () => (await fetch(`${baseUrl}/status`)).ok, {
+      timeout: 10000,
+      what: 'WebKitWebDriver to listen',
+    });
+    host.session = await newSession(baseUrl, {
+      'webkitgtk:browserOptions': { binary: hostBinary, args: [] },
+    });
+    host.pid = childPids(driver.pid)[0];
+    await waitFor(
+      () =>
+        host.session.execute(
+          `return document.readyState === 'complete' && location.origin === '${ORIGIN}'`,
+        ),
+      { what: 'the interface document to load' },
+    );
+  } catch (err) {
+    const output = host.log();
+    await host.close();
+    err.message += `\n--- host log ---\n${output}`;
+    throw err;
+  }
+  return host;
+}
