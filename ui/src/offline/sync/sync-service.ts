@@ -46,8 +46,20 @@ export function attachSyncConnectivityListeners(): () => void {
   const onOffline = () => console.log('[SyncService] Device went offline.');
   window.addEventListener('online', onOnline);
   window.addEventListener('offline', onOffline);
-  if (isOnline()) void useSyncStore.getState().processQueue();
+  // At start the session is still being restored; the first pass waits for it.
+  let stopWaiting = () => {};
+  if (isOnline()) {
+    if (useAuthStore.getState().isAuthenticated) void useSyncStore.getState().processQueue();
+    else {
+      stopWaiting = useAuthStore.subscribe((auth) => {
+        if (!auth.isAuthenticated) return;
+        stopWaiting();
+        void useSyncStore.getState().processQueue();
+      });
+    }
+  }
   return () => {
+    stopWaiting();
     window.removeEventListener('online', onOnline);
     window.removeEventListener('offline', onOffline);
   };

@@ -131,6 +131,23 @@ describe('document changes', () => {
   });
 });
 
+describe('before sign-in', () => {
+  it('holds the actions until the session is restored, then sends them once', async () => {
+    addOffline({ collection: 'invoices', id: 'INV-7' });
+    signOut();
+    await useSyncStore.getState().processQueue();
+    const detach = attachSyncConnectivityListeners();
+    expect(service.requests).toHaveLength(0);
+    expect(alerts).toEqual([]);
+    signIn();
+    await vi.waitFor(() => expect(useSyncStore.getState().actionQueue).toHaveLength(0));
+    signOut();
+    signIn();
+    detach();
+    expect(sent()).toEqual(['POST /invoices']);
+  });
+});
+
 describe('replay pass', () => {
   type Case = {
     name: string;

@@ -133,6 +133,9 @@ export const useSyncStore = create<SyncState>()(
         processQueue: async () => {
           const { actionQueue, isSyncing } = get();
           if (actionQueue.length === 0 || !isOnline() || isSyncing) return;
+          // Without a session every action would come back 401 and raise the
+          // error alert; the actions wait for the pass that follows sign-in.
+          if (!useAuthStore.getState().isAuthenticated) return;
           set({ isSyncing: true });
           try {
             for (const action of actionQueue) {
