@@ -22,7 +22,7 @@ export const PAGES: Readonly<Record<string, PageEntry>> = {
   estimates: {},
   customers: {},
   referrals: {},
-  inventory_main: {},
+  inventory_main: { load: () => import('../../features/stock/screens/inventory-page') },
   category_management: {},
   barcode_management: {},
   expiry_management: {},
