@@ -65,13 +65,23 @@ export async function startStubService(handler: StubHandler): Promise<StubServic
   };
 }
 
-/** A loopback address where nothing listens: every request fails without an answer. */
-export async function unreachableBaseURL(): Promise<string> {
-  const server = createServer();
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address() as AddressInfo;
-  await new Promise<void>((resolve) => server.close(() => resolve()));
-  return `http://127.0.0.1:${port}/api/v1`;
+let deadEnd: Promise<string> | undefined;
+
+/**
+ * A loopback address whose every connection is dropped before any answer:
+ * each request fails without a response, as with no network. (A listener that
+ * hangs up is used rather than a closed port, which another process could take.)
+ */
+export function unreachableBaseURL(): Promise<string> {
+  deadEnd ??= new Promise<string>((resolve) => {
+    const server = createServer();
+    server.on('connection', (socket) => socket.destroy());
+    server.listen(0, '127.0.0.1', () => {
+      server.unref();
+      resolve(`http://127.0.0.1:${(server.address() as AddressInfo).port}/api/v1`);
+    });
+  });
+  return deadEnd;
 }
 
 /** Points the API client at `baseURL` over node's HTTP stack (jsdom's XHR would apply CORS). */
