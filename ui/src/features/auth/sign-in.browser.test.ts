@@ -35,6 +35,8 @@ async function waitForMail(to: string, pattern: RegExp): Promise<string> {
 
 async function newPage(): Promise<{ page: Page; outside: string[] }> {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  // Generous waits: CI runs this beside the rest of the suite on two cores.
+  context.setDefaultTimeout(45_000);
   const page = await context.newPage();
   const outside: string[] = [];
   page.on('request', (req) => {
@@ -58,7 +60,7 @@ describe.skipIf(!liveServiceAvailable())('sign-in screens against the real servi
       headless: true,
       args: CHROMIUM_ARGS,
     });
-  }, 120_000);
+  }, 240_000);
 
   afterAll(async () => {
     await browser?.close();
@@ -116,7 +118,7 @@ describe.skipIf(!liveServiceAvailable())('sign-in screens against the real servi
     expect(await page.getByText('Sign in to your POS business').count()).toBe(0);
     expect(outside).toEqual([]);
     await page.context().close();
-  }, 90_000);
+  }, 180_000);
 
   it('resets a forgotten password with the mailed code', async () => {
     const { page } = await newPage();
@@ -141,5 +143,5 @@ describe.skipIf(!liveServiceAvailable())('sign-in screens against the real servi
     await signIn(page, owner.email, 'newstorepass');
     await page.locator('.app-layout').waitFor();
     await page.context().close();
-  }, 90_000);
+  }, 180_000);
 });
