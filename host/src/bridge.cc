@@ -41,8 +41,8 @@ void Bridge::handle(std::string_view request, const std::function<void(std::stri
   }
   const auto command = commands_.find(name->get_ref<const std::string&>());
   if (command == commands_.end()) {
-    send(encode(Error{ErrorCode::kUnknownCommand,
-                      "unknown command \"" + name->get<std::string>() + "\""}));
+    send(encode(
+        Error{ErrorCode::kUnknownCommand, "unknown command \"" + name->get<std::string>() + "\""}));
     return;
   }
   Json args = Json::object();

@@ -16,8 +16,7 @@ namespace mercavolt::compat {
 inline WebKitWebContext* new_web_context(const std::filesystem::path& data_dir,
                                          const std::filesystem::path& cache_dir) {
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(),
-      nullptr);
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   return context;

@@ -9,7 +9,7 @@
 namespace mercavolt {
 
 struct EmbeddedFile {
-  std::string_view path;  // absolute inside the scheme, e.g. "/assets/index-abc.js"
+  std::string_view path;      // absolute inside the scheme, e.g. "/assets/index-abc.js"
   const unsigned char* data;  // Brotli stream
   std::size_t compressed_size;
   std::size_t size;  // after decompression

@@ -20,7 +20,9 @@ bool ends_with_ci(std::string_view s, std::string_view suffix) {
     return false;
   }
   return std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(), [](char a, char b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto lower = [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     return lower(a) == lower(b);
   });
 }
@@ -74,9 +76,8 @@ std::string_view content_type_for(std::string_view path) {
 Result<std::string> decompress(const EmbeddedFile& file) {
   std::string out(file.size, '\0');
   size_t out_size = out.size();
-  const BrotliDecoderResult r =
-      BrotliDecoderDecompress(file.compressed_size, file.data, &out_size,
-                              reinterpret_cast<uint8_t*>(out.data()));
+  const BrotliDecoderResult r = BrotliDecoderDecompress(file.compressed_size, file.data, &out_size,
+                                                        reinterpret_cast<uint8_t*>(out.data()));
   if (r != BROTLI_DECODER_RESULT_SUCCESS || out_size != file.size) {
     return Error{ErrorCode::kFailed, "embedded file " + std::string(file.path) + " is corrupt"};
   }

@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
   if (setup.automation) {
     opener = std::make_unique<RecordingLinkOpener>(setup.data_dir / "opened-links.jsonl");
   } else {
-    GdkAppLaunchContext* launch =
-        gdk_display_get_app_launch_context(gdk_display_get_default());
+    GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gdk_display_get_default());
     opener = std::make_unique<DesktopLinkOpener>(G_APP_LAUNCH_CONTEXT(launch));
     g_object_unref(launch);
   }

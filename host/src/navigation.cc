@@ -8,9 +8,9 @@ namespace mercavolt {
 
 bool is_interface_uri(std::string_view uri) {
   const std::string_view origin = kOrigin;
-  return uri == origin || (uri.starts_with(origin) && uri.size() > origin.size() &&
-                           (uri[origin.size()] == '/' || uri[origin.size()] == '?' ||
-                            uri[origin.size()] == '#'));
+  return uri == origin ||
+         (uri.starts_with(origin) && uri.size() > origin.size() &&
+          (uri[origin.size()] == '/' || uri[origin.size()] == '?' || uri[origin.size()] == '#'));
 }
 
 bool is_allowed_navigation(std::string_view uri) {

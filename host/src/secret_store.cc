@@ -13,15 +13,21 @@ namespace mercavolt {
 namespace {
 
 const SecretSchema* schema() {
-  static const SecretSchema kSchema = {
-      kAppId,
-      SECRET_SCHEMA_NONE,
-      {
-          {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema kSchema = {kAppId,
+                                       SECRET_SCHEMA_NONE,
+                                       {
+                                           {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                           {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                           {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       },
+                                       0,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr};
   return &kSchema;
 }
 
@@ -65,11 +71,12 @@ struct Call {
     if (timed_out) {
       e = {ErrorCode::kUnavailable,
            "the keychain did not answer in time (is it locked with no one to unlock it?)"};
-    } else if (error != nullptr && g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN)) {
+    } else if (error != nullptr &&
+               g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN)) {
       e.code = ErrorCode::kUnavailable;
     }
-    g_warning("keychain %s of \"%s\" failed: %s (is a Secret Service running and unlocked?)",
-              verb, key.c_str(), e.message.c_str());
+    g_warning("keychain %s of \"%s\" failed: %s (is a Secret Service running and unlocked?)", verb,
+              key.c_str(), e.message.c_str());
     return e;
   }
 };
@@ -127,15 +134,15 @@ LibsecretStore::LibsecretStore(std::chrono::milliseconds timeout) : timeout_(tim
 
 void LibsecretStore::get(const std::string& key, GetDone done) {
   auto* call = new GetCall(key, "read", std::move(done), timeout_);
-  secret_password_lookup(schema(), call->cancellable, on_lookup, call, "service", kAppId,
-                         "account", call->key.c_str(), nullptr);
+  secret_password_lookup(schema(), call->cancellable, on_lookup, call, "service", kAppId, "account",
+                         call->key.c_str(), nullptr);
 }
 
 void LibsecretStore::set(const std::string& key, const std::string& value, Done done) {
   auto* call = new StatusCall(key, "write", std::move(done), timeout_);
   const std::string label = std::string(kProductName) + ": " + key;
-  SecretValue* secret = secret_value_new(value.data(), static_cast<gssize>(value.size()),
-                                         "text/plain");
+  SecretValue* secret =
+      secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain");
   secret_password_store_binary(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret,
                                call->cancellable, on_store, call, "service", kAppId, "account",
                                call->key.c_str(), nullptr);
@@ -144,8 +151,8 @@ void LibsecretStore::set(const std::string& key, const std::string& value, Done 
 
 void LibsecretStore::remove(const std::string& key, Done done) {
   auto* call = new StatusCall(key, "delete", std::move(done), timeout_);
-  secret_password_clear(schema(), call->cancellable, on_clear, call, "service", kAppId,
-                        "account", call->key.c_str(), nullptr);
+  secret_password_clear(schema(), call->cancellable, on_clear, call, "service", kAppId, "account",
+                        call->key.c_str(), nullptr);
 }
 
 }  // namespace mercavolt

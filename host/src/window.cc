@@ -71,9 +71,9 @@ void add_page_scripts(WebKitUserContentManager* manager, const WindowSetup& setu
   const std::string allowed = std::string(kOrigin) + "/*";
   const char* const allow_list[] = {allowed.c_str(), nullptr};
   auto add = [&](const std::string& source) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
   };
@@ -101,8 +101,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   webkit_policy_decision_ignore(decision);
   // A plain click on an outside link would otherwise do nothing at all: give
   // it to the desktop, under the same address check as the bridge command.
-  if (uri != nullptr && webkit_navigation_action_get_navigation_type(action) ==
-                            WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
+  if (uri != nullptr &&
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
     if (is_openable_address(uri)) {
       self->opener->open(uri, [](Status) {});
       return TRUE;
@@ -118,8 +118,8 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
   auto* self = static_cast<MainWindow*>(data);
   std::error_code ec;
   std::filesystem::create_directories(self->download_dir, ec);
-  const std::filesystem::path target =
-      unique_destination(self->download_dir, safe_download_name(suggested != nullptr ? suggested : ""));
+  const std::filesystem::path target = unique_destination(
+      self->download_dir, safe_download_name(suggested != nullptr ? suggested : ""));
   compat::set_download_destination(download, target);
   g_message("saving a download to %s", target.c_str());
   return TRUE;
@@ -169,7 +169,8 @@ void open_main_window(const WindowSetup& setup, const Bridge& bridge, LinkOpener
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   add_page_scripts(content, setup);
-  g_signal_connect(content, (std::string("script-message-with-reply-received::") + kBridgeHandler).c_str(),
+  g_signal_connect(content,
+                   (std::string("script-message-with-reply-received::") + kBridgeHandler).c_str(),
                    G_CALLBACK(on_bridge_message), self);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandler,
                                                                          nullptr);
@@ -182,7 +183,8 @@ void open_main_window(const WindowSetup& setup, const Bridge& bridge, LinkOpener
   WebKitSettings* settings = webkit_settings_new();
   // Compositing on the GPU buys nothing for forms and lists and costs tens of
   // megabytes per window.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (setup.automation || setup.startup_probe) {
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   }

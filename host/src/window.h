@@ -13,7 +13,7 @@ namespace mercavolt {
 
 struct WindowSetup {
   std::span<const EmbeddedFile> files;
-  std::filesystem::path data_dir;   // website data: local storage must survive restarts
+  std::filesystem::path data_dir;  // website data: local storage must survive restarts
   std::filesystem::path cache_dir;
   std::filesystem::path download_dir;
   std::string bridge_token;

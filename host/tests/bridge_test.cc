@@ -53,9 +53,7 @@ class MemoryStore : public SecretStore {
 
   // With `deferred`, operations wait in `pending` until the test finishes them,
   // as the real keychain answers later from the main loop.
-  void run(std::function<void()> op) {
-    deferred ? pending.push_back(std::move(op)) : op();
-  }
+  void run(std::function<void()> op) { deferred ? pending.push_back(std::move(op)) : op(); }
 
   std::map<std::string, std::string> entries;
   std::vector<std::string> calls;
@@ -136,7 +134,8 @@ TEST_F(BridgeTest, ExplainsMissingAndMistypedArguments) {
       {kSecureGet, {{"key", 7}}, "argument \"key\" must be a string"},
       {kSecureGet, {{"key", std::string("a\0b", 3)}}, "argument \"key\" must not contain NUL"},
       {kSecureSet, {{"key", "access_token"}}, "missing argument \"value\""},
-      {kSecureSet, {{"key", "access_token"}, {"value", Json::object()}},
+      {kSecureSet,
+       {{"key", "access_token"}, {"value", Json::object()}},
        "argument \"value\" must be a string"},
       {kSecureSet, {{"value", "v"}}, "missing argument \"key\""},
       {kSecureDelete, {{"key", true}}, "argument \"key\" must be a string"},
@@ -184,8 +183,9 @@ TEST_F(BridgeTest, RepliesReachTheirOwnCallersInWhateverOrderTheyFinish) {
   store_.deferred = true;
   std::map<std::string, Json> replies;
   for (const char* key : {"access_token", "refresh_token", "user_json"}) {
-    bridge_.handle(Json{{"token", kToken}, {"command", kSecureGet}, {"args", {{"key", key}}}}.dump(),
-                   [&replies, key](std::string r) { replies[key] = Json::parse(r); });
+    bridge_.handle(
+        Json{{"token", kToken}, {"command", kSecureGet}, {"args", {{"key", key}}}}.dump(),
+        [&replies, key](std::string r) { replies[key] = Json::parse(r); });
   }
   EXPECT_TRUE(replies.empty());
   while (!store_.pending.empty()) {  // finish the last-started first
@@ -216,11 +216,14 @@ TEST_F(BridgeTest, NeverLetsThePageChooseTheProgram) {
 
 TEST_F(BridgeTest, ReportsTheDesktopsFailureToOpen) {
   opener_.failure = "Operation not supported";
-  EXPECT_EQ(invoke(kShellOpen, {{"path", "https://mercavolt.ng"}}), error("Operation not supported"));
+  EXPECT_EQ(invoke(kShellOpen, {{"path", "https://mercavolt.ng"}}),
+            error("Operation not supported"));
 }
 
 TEST(BridgeEncode, SurvivesValuesThatAreNotUtf8) {
-  const std::string reply = Bridge::encode(Json(std::string("tok\xFF\xFE" "en")));
+  const std::string reply =
+      Bridge::encode(Json(std::string("tok\xFF\xFE"
+                                      "en")));
   const Json parsed = Json::parse(reply);
   EXPECT_EQ(parsed["ok"], true);
   EXPECT_TRUE(parsed["value"].is_string());

@@ -18,10 +18,10 @@ namespace {
 class Table {
  public:
   void add(std::string path, const std::string& content) {
-    std::string& packed = storage_.emplace_back(BrotliEncoderMaxCompressedSize(content.size()) + 16, '\0');
+    std::string& packed =
+        storage_.emplace_back(BrotliEncoderMaxCompressedSize(content.size()) + 16, '\0');
     size_t size = packed.size();
-    EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                                      content.size(),
+    EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(),
                                       reinterpret_cast<const uint8_t*>(content.data()), &size,
                                       reinterpret_cast<uint8_t*>(packed.data())));
     packed.resize(size);
@@ -67,20 +67,19 @@ TEST_P(FileLookup, ServesTheFileThePathNamesElseTheInterfaceDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, FileLookup,
-    ::testing::Values(
-        LookupCase{"", "/index.html", false},
-        LookupCase{"/", "/index.html", false},
-        LookupCase{"/index.html", "/index.html", false},
-        LookupCase{"/assets/index-abc123.js", "/assets/index-abc123.js", false},
-        LookupCase{"assets/index-abc123.css", "/assets/index-abc123.css", false},
-        LookupCase{"/favicon.svg", "/favicon.svg", false},
-        LookupCase{"/reports", "/reports.html", false},          // path + ".html"
-        LookupCase{"/help", "/help/index.html", false},          // path + "/index.html"
-        LookupCase{"/customers/42/edit", "/index.html", true},   // in-page address
-        LookupCase{"/assets/index-gone.js", "/index.html", true},  // stale asset: logged
-        LookupCase{"/help/", "/index.html", true},
-        LookupCase{"//favicon.svg", "/index.html", true},        // only one "/" is stripped
-        LookupCase{"/INDEX.HTML", "/index.html", true}));        // paths are case-sensitive
+    ::testing::Values(LookupCase{"", "/index.html", false}, LookupCase{"/", "/index.html", false},
+                      LookupCase{"/index.html", "/index.html", false},
+                      LookupCase{"/assets/index-abc123.js", "/assets/index-abc123.js", false},
+                      LookupCase{"assets/index-abc123.css", "/assets/index-abc123.css", false},
+                      LookupCase{"/favicon.svg", "/favicon.svg", false},
+                      LookupCase{"/reports", "/reports.html", false},  // path + ".html"
+                      LookupCase{"/help", "/help/index.html", false},  // path + "/index.html"
+                      LookupCase{"/customers/42/edit", "/index.html", true},  // in-page address
+                      LookupCase{"/assets/index-gone.js", "/index.html",
+                                 true},  // stale asset: logged
+                      LookupCase{"/help/", "/index.html", true},
+                      LookupCase{"//favicon.svg", "/index.html", true},  // only one "/" is stripped
+                      LookupCase{"/INDEX.HTML", "/index.html", true}));  // paths are case-sensitive
 
 TEST(FileLookupWithoutIndex, FindsNothingForUnknownPaths) {
   Table table;

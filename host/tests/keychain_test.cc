@@ -42,8 +42,8 @@ Status remove(SecretStore& store, const std::string& key) {
 std::optional<std::string> lookup_with_secret_tool(const std::string& account) {
   gchar* out = nullptr;
   gint status = 0;
-  const gchar* argv[] = {"secret-tool", "lookup", "service", kAppId, "account", account.c_str(),
-                         nullptr};
+  const gchar* argv[] = {"secret-tool", "lookup",        "service", kAppId,
+                         "account",     account.c_str(), nullptr};
   if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
                     nullptr, &out, nullptr, &status, nullptr) ||
       !g_spawn_check_wait_status(status, nullptr)) {
@@ -106,8 +106,14 @@ TEST(KeychainUnlocked, ServesOverlappingCalls) {
   ASSERT_TRUE(set(store, "b", "2").ok());
   int answered = 0;
   std::string a, b;
-  store.get("a", [&](auto r) { a = r.value().value_or("?"); ++answered; });
-  store.get("b", [&](auto r) { b = r.value().value_or("?"); ++answered; });
+  store.get("a", [&](auto r) {
+    a = r.value().value_or("?");
+    ++answered;
+  });
+  store.get("b", [&](auto r) {
+    b = r.value().value_or("?");
+    ++answered;
+  });
   while (answered < 2) {
     g_main_context_iteration(nullptr, TRUE);
   }

@@ -10,9 +10,8 @@ Command secure_delete_command(SecretStore& store) {
       reply(key.error());
       return;
     }
-    store.remove(key.value(), [reply](Status done) {
-      done.ok() ? reply(Json(nullptr)) : reply(done.error());
-    });
+    store.remove(key.value(),
+                 [reply](Status done) { done.ok() ? reply(Json(nullptr)) : reply(done.error()); });
   };
 }
 

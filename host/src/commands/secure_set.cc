@@ -15,9 +15,8 @@ Command secure_set_command(SecretStore& store) {
       reply(value.error());
       return;
     }
-    store.set(key.value(), value.value(), [reply](Status done) {
-      done.ok() ? reply(Json(nullptr)) : reply(done.error());
-    });
+    store.set(key.value(), value.value(),
+              [reply](Status done) { done.ok() ? reply(Json(nullptr)) : reply(done.error()); });
   };
 }
 

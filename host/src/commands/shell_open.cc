@@ -68,9 +68,8 @@ Command shell_open_command(LinkOpener& opener) {
                       "\": only http, https, mailto and tel addresses are opened"});
       return;
     }
-    opener.open(path.value(), [reply](Status done) {
-      done.ok() ? reply(Json(nullptr)) : reply(done.error());
-    });
+    opener.open(path.value(),
+                [reply](Status done) { done.ok() ? reply(Json(nullptr)) : reply(done.error()); });
   };
 }
 

@@ -89,8 +89,8 @@ export function removeDir(dir) {
 }
 
 export class Host {
-  constructor({ root, dataHome, driver, bus, logFile }) {
-    Object.assign(this, { root, dataHome, driver, bus, logFile });
+  constructor({ root, dataHome, downloadDir, driver, bus, logFile }) {
+    Object.assign(this, { root, dataHome, downloadDir, driver, bus, logFile });
     this.session = undefined;
     this.pid = undefined;
   }
@@ -162,6 +162,11 @@ export async function launchHost({ dataHome, keychain = 'session', env = {} } = 
   const data = dataHome ?? path.join(root, 'data');
   fs.mkdirSync(data, { recursive: true });
   const logFile = path.join(root, 'host.log');
+  // The XDG download folder, as the desktop's user-dirs file names it.
+  const downloadDir = path.join(root, 'downloads');
+  const configHome = path.join(root, 'config');
+  fs.mkdirSync(configHome);
+  fs.writeFileSync(path.join(configHome, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloadDir}"\n`);
   const log = fs.openSync(logFile, 'a');
 
   const bus = keychain === 'absent' ? await startBareBus(root) : undefined;
@@ -172,13 +177,14 @@ export async function launchHost({ dataHome, keychain = 'session', env = {} } = 
       ...process.env,
       XDG_DATA_HOME: data,
       XDG_CACHE_HOME: path.join(root, 'cache'),
+      XDG_CONFIG_HOME: configHome,
       ...(bus ? { DBUS_SESSION_BUS_ADDRESS: bus.address } : {}),
       ...env,
     },
   });
   fs.closeSync(log);
   const baseUrl = `http://127.0.0.1:${port}`;
-  const host = new Host({ root, dataHome: data, driver, bus, logFile });
+  const host = new Host({ root, dataHome: data, downloadDir, driver, bus, logFile });
   try {
     await waitFor(async () => (await fetch(`${baseUrl}/status`)).ok, {
       timeout: 10000,
