@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { launchHost, removeDir, tempDir } from '../lib/index.js';
+import { launchHost, removeDir, tempDir, waitFor } from '../lib/index.js';
 
 test('a value stored in one run is read in the next, and so is local storage', async (t) => {
   const data = tempDir();
@@ -52,6 +52,16 @@ test('without a Secret Service the commands answer an error and the host lives o
     assert.equal(reply.type, 'string', `${command} rejects with the error text`);
     assert.match(reply.error, /org\.freedesktop\.secrets/, command);
   }
+
+  // The interface's session restore met the same errors and went on: it does
+  // not stay on its loading screen.
+  await waitFor(
+    async () => {
+      const text = await session.execute('return document.body.innerText.trim()');
+      return text !== '' && !text.includes('Loading…');
+    },
+    { what: 'the interface to get past "Loading…"' },
+  );
 
   assert.ok(host.isRunning());
   const refused = await session.invoke('secure_list', {});
