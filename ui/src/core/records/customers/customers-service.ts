@@ -107,9 +107,8 @@ export async function getCustomerSummary(
   query: PeriodQuery = {},
   config?: AxiosRequestConfig,
 ): Promise<unknown> {
-  return (
-    await apiClient.get(`${customerPath(id)}/summary`, { ...config, params: compact(query) })
-  ).data;
+  return (await apiClient.get(`${customerPath(id)}/summary`, { ...config, params: compact(query) }))
+    .data;
 }
 
 export async function getCustomerTopProducts(

@@ -10,7 +10,7 @@ export type PackageType = 'carton' | 'roll' | 'pack' | 'piece';
 export type SentPaymentMethod = 'cash' | 'bank' | 'partial' | 'debt';
 
 /** One line of a sale as sent. */
-export interface NewSaleLine {
+export type NewSaleLine = {
   itemId: string;
   /** A multiple of 0.25. */
   quantity: number;
@@ -19,13 +19,13 @@ export interface NewSaleLine {
   sellingPrice: number;
   /** Naira off the whole line; 0 when none. */
   discount: number;
-}
+};
 
 /**
  * The body of POST /sales. Member order is the wire order; the optional
  * members are present only for their payment method or a saved customer.
  */
-export interface NewSale {
+export type NewSale = {
   items: NewSaleLine[];
   paymentMethod: SentPaymentMethod;
   isSplitPayment: boolean;
@@ -39,7 +39,7 @@ export interface NewSale {
   globalDiscount: number;
   customerType: 'NORMAL';
   saveAsCustomer: boolean;
-}
+};
 
 /** A line of a stored sale; `itemId` may arrive as the expanded item. */
 export interface SaleLine {

@@ -37,7 +37,10 @@ export async function createSale(sale: NewSale, config?: AxiosRequestConfig): Pr
   return (await apiClient.post('/sales', sale, config)).data;
 }
 
-export async function getSales(query: SalesQuery = {}, config?: AxiosRequestConfig): Promise<unknown> {
+export async function getSales(
+  query: SalesQuery = {},
+  config?: AxiosRequestConfig,
+): Promise<unknown> {
   return (await apiClient.get('/sales', { ...config, params: compact(query) })).data;
 }
 
