@@ -9,14 +9,17 @@ import type { DetailEntry, PageEntry, RoleGate } from './page-types';
 export const DETAIL_PAGES: readonly DetailEntry[] = [
   { prefix: 'customer_detail:', permissionOf: 'customers' },
   { prefix: 'branch_detail:', gate: 'owner' },
-  { prefix: 'sale_detail:' },
+  {
+    prefix: 'sale_detail:',
+    load: () => import('../../features/sales/history/screens/order-details-page'),
+  },
   { prefix: 'item_detail:', permissionOf: 'inventory_main' },
 ];
 
 export const PAGES: Readonly<Record<string, PageEntry>> = {
   dashboard: { gate: 'dashboard' },
   pos: {},
-  sales_history: {},
+  sales_history: { load: () => import('../../features/sales/history/screens/sales-history-page') },
   catalog_management: {},
   invoices: {},
   estimates: {},
@@ -40,7 +43,7 @@ export const PAGES: Readonly<Record<string, PageEntry>> = {
   staff_management: {},
   audit_logs: { gate: 'owner' },
   fashion_pos: {},
-  fashion_sales: {},
+  fashion_sales: { load: () => import('../../features/sales/history/screens/sales-history-page') },
   fashion_orders: {},
   fashion_customers: {},
   fashion_designs: {},
