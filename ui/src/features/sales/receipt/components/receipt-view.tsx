@@ -1,0 +1,217 @@
+import { Download, Printer } from 'lucide-react';
+import { useEffect, useMemo, useState } from 'react';
+import { createPortal } from 'react-dom';
+import productLogo from '../../../../core/assets/logo.png';
+import { formatNaira } from '../../../../core/format';
+import type { Sale } from '../../../../core/records/sales/sale';
+import { useAuthStore } from '../../../../core/session/auth-store';
+import { SCREEN_LOGO_FALLBACK, logoToDataUrl } from '../lib/logo-data-url';
+import {
+  PRINTABLE_RECEIPT_ID,
+  RECEIPT_LOGO_CLASS,
+  exportReceiptPdf,
+  printReceipt,
+} from '../lib/receipt-output';
+import { deriveReceipt } from '../lib/receipt-values';
+import '../receipt.css';
+
+export interface ReceiptViewProps {
+  sale: Sale | null | undefined;
+  onClose: () => void;
+  /** Replaces the web view's print dialog (tests). */
+  print?: () => void;
+}
+
+/** Until the conversion finishes, and when it fails, the unconverted source is shown. */
+function useLogoDataUrl(src: string): string {
+  const [converted, setConverted] = useState<{ src: string; url: string } | null>(null);
+  useEffect(() => {
+    let live = true;
+    void logoToDataUrl(src, SCREEN_LOGO_FALLBACK).then((url) => {
+      if (live) setConverted({ src, url });
+    });
+    return () => {
+      live = false;
+    };
+  }, [src]);
+  return converted?.src === src ? converted.url : src;
+}
+
+/**
+ * One sale as a customer receipt, over the whole window, with printing on the
+ * 80 mm roll and PDF export. The receipt draws with its own light colours in
+ * either theme, so the printout and the PDF always look the same.
+ */
+export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
+  const user = useAuthStore((s) => s.user);
+  const profile = useAuthStore((s) => s.businessProfile);
+  const [exporting, setExporting] = useState(false);
+  const values = useMemo(
+    () => (sale ? deriveReceipt(sale, user, profile) : null),
+    [sale, user, profile],
+  );
+  const logoSource = values?.businessLogo ?? productLogo;
+  const logo = useLogoDataUrl(logoSource);
+
+  if (!sale || !values) return null;
+  const contacts = [
+    values.phone ? `Tel: ${values.phone}` : '',
+    values.email ? `Email: ${values.email}` : '',
+  ].filter(Boolean);
+
+  // Rendered straight into <body>, outside the workspace, so printing can drop everything else.
+  return createPortal(
+    <div className="receipt-modal-overlay">
+      <div className="receipt-modal-content" role="dialog" aria-modal="true" aria-label="Receipt">
+        <div className="receipt-toolbar no-print">
+          <button type="button" className="receipt-btn receipt-btn-close" onClick={onClose}>
+            Close
+          </button>
+          <div className="receipt-toolbar-right">
+            <button
+              type="button"
+              className="receipt-btn receipt-btn-pdf"
+              disabled={exporting}
+              onClick={() => void exportReceiptPdf(sale, logoSource, setExporting)}
+            >
+              <Download size={14} aria-hidden />
+              {exporting ? 'Exporting...' : 'Export PDF'}
+            </button>
+            <button
+              type="button"
+              className="receipt-btn receipt-btn-print"
+              onClick={() => printReceipt(sale, print)}
+            >
+              <Printer size={14} aria-hidden />
+              Print Receipt
+            </button>
+          </div>
+        </div>
+
+        {values.pending && (
+          <div className="receipt-pending no-print">
+            ⚠ PENDING SYNC — will upload once back online
+          </div>
+        )}
+
+        <div id={PRINTABLE_RECEIPT_ID} className="receipt-paper">
+          <div className="receipt-section receipt-header">
+            <img className={RECEIPT_LOGO_CLASS} src={logo} alt="Logo" />
+            {!values.businessLogo && (
+              <div className="receipt-logo-hint no-print">
+                Upload your logo in Settings to use your custom receipt branding.
+              </div>
+            )}
+            <div className="receipt-business">{values.businessName}</div>
+            {values.branchName && <div className="receipt-branch">{values.branchName}</div>}
+            {values.address && <div className="receipt-address">{values.address}</div>}
+            {contacts.length > 0 && <div className="receipt-contacts">{contacts.join(' | ')}</div>}
+            <div className="receipt-cashier">Served By: {values.cashier}</div>
+          </div>
+
+          <div className="receipt-section receipt-meta">
+            <div>
+              <div className="receipt-caption">Receipt No.</div>
+              <div className="receipt-number">{values.receiptNo}</div>
+            </div>
+            <div className="receipt-right">
+              <div className="receipt-caption">Date</div>
+              <div className="receipt-date">{values.date}</div>
+            </div>
+          </div>
+
+          {values.customerName && (
+            <div className="receipt-section receipt-meta">
+              <div>
+                <div className="receipt-caption">Customer</div>
+                <div className="receipt-customer">{values.customerName}</div>
+              </div>
+              {values.customerPhone && (
+                <div className="receipt-right receipt-customer-phone">{values.customerPhone}</div>
+              )}
+            </div>
+          )}
+
+          <div className="receipt-section">
+            <div className="receipt-lines-head">
+              <span className="receipt-col-item">Item</span>
+              <span className="receipt-col-qty">Qty</span>
+              <span className="receipt-col-unit">Unit</span>
+              <span className="receipt-col-total">Total</span>
+            </div>
+            {values.lines.map((line, i) => (
+              <div className="receipt-line" key={i}>
+                <span className="receipt-col-item">
+                  <span className="receipt-line-name">{line.name}</span>
+                  <span className="receipt-line-sub">
+                    {line.packageType}
+                    {line.category ? ` | ${line.category}` : ''}
+                  </span>
+                </span>
+                <span className="receipt-col-qty">{line.quantity}</span>
+                <span className="receipt-col-unit">{formatNaira(line.unitPrice)}</span>
+                <span className="receipt-col-total receipt-line-total">
+                  {formatNaira(line.lineTotal)}
+                </span>
+              </div>
+            ))}
+          </div>
+
+          <div className="receipt-section receipt-totals">
+            {values.discount > 0 && (
+              <div className="receipt-discount">
+                <span>Total Discount</span>
+                <span>{formatNaira(-values.discount)}</span>
+              </div>
+            )}
+            <div className="receipt-total-bar">
+              <span>TOTAL</span>
+              <span>{formatNaira(values.total)}</span>
+            </div>
+            <div className="receipt-paid-via">
+              <span>Paid via {values.method}</span>
+              {values.split && (
+                <span className="receipt-split">
+                  <span>Cash: {formatNaira(values.split.cash)}</span>
+                  <span>Bank: {formatNaira(values.split.bank)}</span>
+                </span>
+              )}
+            </div>
+            {values.method === 'partial' && (
+              <div className="receipt-balance-box receipt-partial">
+                <div className="receipt-balance-title">Partial Paid</div>
+                <div className="receipt-balance-row">
+                  <span>Paid</span>
+                  <span>{formatNaira(values.amountPaid)}</span>
+                </div>
+                <div className="receipt-balance-row">
+                  <span>Balance</span>
+                  <span className="receipt-owed">{formatNaira(values.balanceAmount)}</span>
+                </div>
+              </div>
+            )}
+            {values.method === 'debt' && (
+              <div className="receipt-balance-box receipt-debt">
+                <div className="receipt-balance-title">Recorded as Debt</div>
+                <div className="receipt-balance-row">
+                  <span>Paid so far</span>
+                  <span>{formatNaira(values.amountPaid)}</span>
+                </div>
+                <div className="receipt-balance-row">
+                  <span>Balance</span>
+                  <span className="receipt-owed">{formatNaira(values.balanceAmount)}</span>
+                </div>
+              </div>
+            )}
+          </div>
+
+          <div className="receipt-closing">
+            <div className="receipt-thanks">Thank you for your patronage!</div>
+            <div className="receipt-come-back">Please come back again.</div>
+          </div>
+        </div>
+      </div>
+    </div>,
+    document.body,
+  );
+}
