@@ -7,7 +7,11 @@ import type { DetailEntry, PageEntry, RoleGate } from './page-types';
 
 /** Detail tabs, matched by prefix before the plain ids. */
 export const DETAIL_PAGES: readonly DetailEntry[] = [
-  { prefix: 'customer_detail:', permissionOf: 'customers' },
+  {
+    prefix: 'customer_detail:',
+    permissionOf: 'customers',
+    load: () => import('../../features/sales/customers/screens/customer-detail-page'),
+  },
   { prefix: 'branch_detail:', gate: 'owner' },
   {
     prefix: 'sale_detail:',
@@ -18,12 +22,12 @@ export const DETAIL_PAGES: readonly DetailEntry[] = [
 
 export const PAGES: Readonly<Record<string, PageEntry>> = {
   dashboard: { gate: 'dashboard' },
-  pos: {},
+  pos: { load: () => import('../../features/sales/checkout/screens/checkout-page') },
   sales_history: { load: () => import('../../features/sales/history/screens/sales-history-page') },
   catalog_management: {},
   invoices: {},
   estimates: {},
-  customers: {},
+  customers: { load: () => import('../../features/sales/customers/screens/customers-page') },
   referrals: {},
   inventory_main: { load: () => import('../../features/stock/screens/inventory-page') },
   category_management: {},
