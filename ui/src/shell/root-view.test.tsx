@@ -109,7 +109,7 @@ describe('root view', () => {
         isAuthenticated: true,
       }),
     );
-    expect(await screen.findByText('Work in Progress: pos')).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Point of Sale' })).toBeTruthy();
     expect(signInWorkRuns()).toBe(2);
     // The attendant's dashboard tab was replaced by the checkout.
     expect(useWorkspaceStore.getState().openTabs.map((t) => t.id)).toEqual(['pos']);
