@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/inventory_records.h"
 #include "storage/records.h"
 
 namespace mv::storage {
@@ -128,6 +129,7 @@ class Tx {
   virtual SessionRepo& sessions() = 0;
   virtual PasswordResetRepo& password_resets() = 0;
   virtual IdempotencyRepo& idempotency() = 0;
+  virtual InventoryRepo& inventory() = 0;
 };
 
 class Store {

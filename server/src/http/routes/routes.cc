@@ -8,6 +8,7 @@ void add_all_routes(Router& router) {
   add_staff_routes(router);
   add_branch_routes(router);
   add_category_routes(router);
+  add_inventory_routes(router);
 }
 
 }  // namespace mv::http

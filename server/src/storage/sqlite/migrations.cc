@@ -4,6 +4,7 @@
 
 #include "storage/repositories.h"
 #include "storage/sqlite/sqlite_db.h"
+#include "storage/sqlite/sqlite_inventory_repo.h"
 
 namespace mv::storage::sqlite {
 
@@ -129,6 +130,7 @@ CREATE TABLE idempotency_keys (
   PRIMARY KEY (business_id, key)
 ) WITHOUT ROWID;
 )SQL"},
+      {2, inventory_schema_sql()},
   };
   return all;
 }

@@ -5,6 +5,7 @@
 
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_db.h"
+#include "storage/sqlite/sqlite_inventory_repo.h"
 
 namespace mv::storage::sqlite {
 namespace {
@@ -616,7 +617,8 @@ class SqliteTx : public Tx {
         categories_(db),
         sessions_(db),
         resets_(db),
-        idempotency_(db) {}
+        idempotency_(db),
+        inventory_(make_inventory_repo(db)) {}
 
   BusinessRepo& businesses() override { return businesses_; }
   BranchRepo& branches() override { return branches_; }
@@ -625,6 +627,7 @@ class SqliteTx : public Tx {
   SessionRepo& sessions() override { return sessions_; }
   PasswordResetRepo& password_resets() override { return resets_; }
   IdempotencyRepo& idempotency() override { return idempotency_; }
+  InventoryRepo& inventory() override { return *inventory_; }
 
  private:
   SqliteBusinessRepo businesses_;
@@ -634,6 +637,7 @@ class SqliteTx : public Tx {
   SqliteSessionRepo sessions_;
   SqlitePasswordResetRepo resets_;
   SqliteIdempotencyRepo idempotency_;
+  std::unique_ptr<InventoryRepo> inventory_;
 };
 
 }  // namespace
