@@ -110,6 +110,16 @@ describe('sales export rows', () => {
     expect(sheet['F2']).toMatchObject({ t: 'n', v: 10250.3 });
   });
 
+  it('reads back from the written .xlsx file with its sheet name and numbers', () => {
+    const bytes = XLSX.write(buildSalesWorkbook(XLSX, [credit]), {
+      type: 'array',
+      bookType: 'xlsx',
+    });
+    const book = XLSX.read(bytes, { type: 'array' });
+    expect(book.SheetNames).toEqual(['Sales History']);
+    expect(XLSX.utils.sheet_to_json(book.Sheets['Sales History']!)).toEqual([exportRow(credit)]);
+  });
+
   it('writes only the header for an empty page', () => {
     const sheet = buildSalesWorkbook(XLSX, []).Sheets['Sales History']!;
     expect(XLSX.utils.sheet_to_csv(sheet)).toBe(EXPORT_COLUMNS.join(','));
