@@ -1,1 +1,232 @@
-int main() { return 0; }
+// Throughput and latency of the business service on this machine, next to the
+// raw rate of the same durable SQLite insert done directly. Prints figures;
+// passes or fails nothing. Run through bench/service/run.sh.
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "app/service.h"
+#include "domain/crypto.h"
+#include "storage/sqlite/sqlite_db.h"
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+struct Figures {
+  double per_second = 0;
+  double p50_ms = 0;
+  double p95_ms = 0;
+  size_t count = 0;
+};
+
+Figures summarise(std::vector<double> ms, double seconds) {
+  Figures f;
+  f.count = ms.size();
+  if (ms.empty()) return f;
+  std::sort(ms.begin(), ms.end());
+  f.per_second = static_cast<double>(ms.size()) / seconds;
+  f.p50_ms = ms[ms.size() / 2];
+  f.p95_ms = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  return f;
+}
+
+// Runs `request` from `clients` threads (each with its own kept-alive
+// connection) for `seconds`; returns the latencies of the 2xx answers.
+Figures load(int port, int clients, double seconds,
+             const std::function<bool(httplib::Client&, int, int)>& request) {
+  std::vector<std::vector<double>> lat(static_cast<size_t>(clients));
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> threads;
+  auto started = Clock::now();
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      httplib::Client cli("127.0.0.1", port);
+      cli.set_keep_alive(true);
+      for (int i = 0; !stop; ++i) {
+        auto t0 = Clock::now();
+        bool ok = request(cli, c, i);
+        auto t1 = Clock::now();
+        if (ok) lat[static_cast<size_t>(c)].push_back(
+            std::chrono::duration<double, std::milli>(t1 - t0).count());
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  stop = true;
+  for (auto& t : threads) t.join();
+  double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+  std::vector<double> all;
+  for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
+  return summarise(all, elapsed);
+}
+
+std::string read_mail_password(const std::string& outbox) {
+  for (const auto& e : std::filesystem::directory_iterator(outbox)) {
+    std::ifstream in(e.path());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    auto at = text.find("Temporary password: ");
+    if (at != std::string::npos) return text.substr(at + 20, 12);
+  }
+  return "";
+}
+
+json post(httplib::Client& cli, const std::string& path, const json& body,
+          const std::string& token = "") {
+  httplib::Headers h;
+  if (!token.empty()) h.emplace("Authorization", "Bearer " + token);
+  auto r = cli.Post(path.c_str(), h, body.dump(), "application/json");
+  if (!r || r->status >= 300) {
+    std::fprintf(stderr, "bench: %s failed (%d)\n", path.c_str(), r ? r->status : 0);
+    std::exit(1);
+  }
+  return json::parse(r->body);
+}
+
+// The same row the service writes for a category, inserted directly with
+// the same durability (WAL, synchronous=FULL, one transaction per row).
+double raw_insert_rate(const std::string& dir, double seconds) {
+  mv::storage::sqlite::Db db(dir + "/raw.sqlite");
+  db.exec("CREATE TABLE IF NOT EXISTS categories (id TEXT PRIMARY KEY, business_id TEXT NOT NULL, "
+          "name TEXT NOT NULL, description TEXT NOT NULL DEFAULT '', is_active INTEGER NOT NULL "
+          "DEFAULT 1, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL)");
+  db.exec("CREATE UNIQUE INDEX IF NOT EXISTS categories_name ON categories(business_id, name "
+          "COLLATE NOCASE)");
+  size_t n = 0;
+  auto started = Clock::now();
+  while (std::chrono::duration<double>(Clock::now() - started).count() < seconds) {
+    db.exec("BEGIN IMMEDIATE");
+    mv::storage::sqlite::Query(db,
+                               "INSERT INTO categories(id, business_id, name, created_at, "
+                               "updated_at) VALUES (?,?,?,?,?)")
+        .bind(mv::domain::new_id())
+        .bind("b")
+        .bind("raw " + std::to_string(n))
+        .bind(int64_t{1})
+        .bind(int64_t{1})
+        .run();
+    db.exec("COMMIT");
+    ++n;
+  }
+  return static_cast<double>(n) / std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+void print(const char* what, const Figures& f) {
+  std::printf("  %-40s %9.1f req/s   p50 %7.2f ms   p95 %7.2f ms   (%zu requests)\n", what,
+              f.per_second, f.p50_ms, f.p95_ms, f.count);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 5;
+  int64_t max_records = 100000;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--seconds") seconds = std::stod(argv[i + 1]);
+    if (a == "--max-records") max_records = std::stoll(argv[i + 1]);
+  }
+  int clients = 2;
+  std::string dir =
+      (std::filesystem::temp_directory_path() / ("mv-bench-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(dir);
+
+  mv::app::Options options;
+  options.data_dir = dir + "/service";
+  options.port = 0;
+  options.cors_origins = {"mercavolt://app"};
+  mv::app::Service service(options);
+  int port = service.start();
+  std::printf("Mercavolt service benchmark: %u cores, %d clients, %.0f s per phase\n",
+              std::thread::hardware_concurrency(), clients, seconds);
+
+  httplib::Client cli("127.0.0.1", port);
+  post(cli, "/api/v1/business/register",
+       {{"businessName", "Bench"}, {"businessEmail", "b@bench.ng"}, {"businessPhone", "1"},
+        {"ownerName", "Bench Owner"}, {"ownerEmail", "owner@bench.ng"}});
+  std::string temp = read_mail_password(service.outbox_dir());
+  json first = post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", temp}});
+  const std::string password = "Bench#pass1";
+  post(cli, "/api/v1/users/change-password", {{"newPassword", password}},
+       first["data"]["accessToken"]);
+  json session = post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", password}});
+  std::string token = session["data"]["accessToken"];
+  std::string business = session["data"]["businessId"];
+  httplib::Headers auth = {{"Authorization", "Bearer " + token}};
+
+  auto fill_to = [&](int64_t target) {
+    int64_t have = 0;
+    service.store().read([&](mv::storage::Tx& tx) { have = tx.categories().count(business); });
+    service.store().write([&](mv::storage::Tx& tx) {
+      for (int64_t i = have; i < target; ++i) {
+        mv::storage::CategoryRow c;
+        c.id = mv::domain::new_id();
+        c.business_id = business;
+        c.name = "Seeded " + std::to_string(i);
+        c.created_at = c.updated_at = 1;
+        tx.categories().insert(c);
+      }
+    });
+  };
+  auto paged = [&](int64_t page) {
+    return [&, page](httplib::Client& c, int, int) {
+      std::string path = "/api/v1/categories/business?page=" + std::to_string(page) + "&limit=20";
+      auto r = c.Get(path.c_str(), auth);
+      return r && r->status == 200;
+    };
+  };
+
+  std::printf("\nRequests (2 concurrent clients, kept-alive connections):\n");
+  Figures login = load(port, clients, seconds, [&](httplib::Client& c, int, int) {
+    json body = {{"email", "owner@bench.ng"}, {"password", password}};
+    auto r = c.Post("/api/v1/auth/login", body.dump(), "application/json");
+    return r && r->status == 200;
+  });
+  print("POST /auth/login (argon2id)", login);
+
+  fill_to(1000);
+  Figures list = load(port, clients, seconds, paged(1));
+  print("GET /categories/business page of 20", list);
+
+  std::atomic<int> seq{0};
+  Figures create = load(port, clients, seconds, [&](httplib::Client& c, int, int) {
+    json body = {{"name", "Bench " + std::to_string(seq++)}};
+    auto r = c.Post("/api/v1/categories/business", auth, body.dump(), "application/json");
+    return r && r->status == 201;
+  });
+  print("POST /categories/business (durable)", create);
+
+  double raw = raw_insert_rate(dir, seconds);
+  std::printf("\nReference, same machine, same run:\n");
+  std::printf("  %-40s %9.1f inserts/s\n", "direct SQLite insert (WAL, FULL, 1/tx)", raw);
+  std::printf("  %-40s %9.2f  (service POST rate / raw insert rate)\n", "ratio", create.per_second / raw);
+
+  std::printf("\nPaged list latency as the table grows (1 client):\n");
+  for (int64_t size = 1000; size <= max_records; size *= 10) {
+    fill_to(size);
+    int64_t last = (size + 19) / 20;
+    Figures f1 = load(port, 1, seconds / 2, paged(1));
+    Figures fl = load(port, 1, seconds / 2, paged(last));
+    std::printf("  %7lld records: first page p50 %6.2f ms p95 %6.2f ms | last page p50 %6.2f ms "
+                "p95 %6.2f ms\n",
+                static_cast<long long>(size), f1.p50_ms, f1.p95_ms, fl.p50_ms, fl.p95_ms);
+  }
+
+  service.stop();
+  service.wait();
+  std::filesystem::remove_all(dir);
+  return 0;
+}

@@ -27,6 +27,10 @@ bool same_secret_hash(const std::string& a, const std::string& b);
 
 // argon2id (libsodium's interactive limits).
 std::string hash_password(const std::string& password);
+// For tests only: hash with argon2id's minimum cost, so that suites that
+// create hundreds of accounts stay quick. Verification reads the cost from
+// each hash, so both kinds verify alike.
+void use_cheap_password_hashing_in_tests();
 bool verify_password(const std::string& hash, const std::string& password);
 // Spends the same effort as a verification, so that an unknown e-mail answers
 // as slowly as a wrong password.

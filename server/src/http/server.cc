@@ -143,11 +143,12 @@ int HttpServer::bind() {
     throw std::runtime_error("cannot listen on " + s.bind + ":" + std::to_string(port) +
                              " (is another service already using it?)");
   }
+  // From here on run() is expected; stop() waits for it rather than miss it.
+  impl_->started = true;
   return port;
 }
 
 void HttpServer::run() {
-  impl_->started = true;
   impl_->server.listen_after_bind();
   impl_->finished = true;
 }

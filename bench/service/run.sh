@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Service benchmark: login, a paged list and a small authenticated POST under
+# two concurrent clients, the raw durable SQLite insert rate for reference
+# (the ratio is the figure to watch), and paged-list latency from 1k to 100k
+# records. Not part of `make test`. Extra arguments: --seconds N, --max-records N.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+if [[ ! -x build/mercavolt-service-bench ]]; then
+  echo "build/mercavolt-service-bench is missing: run 'make build' first" >&2
+  exit 1
+fi
+exec build/mercavolt-service-bench "$@"

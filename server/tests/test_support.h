@@ -1,0 +1,113 @@
+// A real service on a free loopback port with a fresh data directory, and a
+// small JSON client for it. Time can be moved forward through `clock`.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/service.h"
+#include "domain/clock.h"
+
+namespace mv::test {
+
+using nlohmann::json;
+
+struct Reply {
+  int status = 0;  // 0: no answer at all
+  json body;
+  std::string raw;
+  std::map<std::string, std::string> headers;
+};
+
+struct Session {
+  std::string access;
+  std::string refresh;
+  json user;
+};
+
+struct Registered {
+  std::string email;
+  std::string temporary_password;
+  Session owner;  // signed in, password changed
+  std::string business_id;
+  std::string first_branch_id;
+};
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class Client {
+ public:
+  explicit Client(int port) : port_(port) {}
+  Reply send(const std::string& method, const std::string& path, const std::optional<json>& body,
+             const std::string& token = "", const std::map<std::string, std::string>& headers = {});
+  Reply send_raw(const std::string& method, const std::string& path, const std::string& body,
+                 const std::string& token = "",
+                 const std::map<std::string, std::string>& headers = {});
+  Reply get(const std::string& path, const std::string& token = "") {
+    return send("GET", path, std::nullopt, token);
+  }
+  Reply post(const std::string& path, const json& body, const std::string& token = "") {
+    return send("POST", path, body, token);
+  }
+  Reply patch(const std::string& path, const json& body, const std::string& token = "") {
+    return send("PATCH", path, body, token);
+  }
+  Reply put(const std::string& path, const json& body, const std::string& token = "") {
+    return send("PUT", path, body, token);
+  }
+  Reply del(const std::string& path, const std::string& token = "") {
+    return send("DELETE", path, std::nullopt, token);
+  }
+
+ private:
+  int port_;
+};
+
+// The newest message in the outbox addressed to `to`; empty when none.
+std::string latest_mail(const std::string& outbox, const std::string& to);
+// The value after "<label>: " (or "<label> ") in a mail body.
+std::string mail_field(const std::string& mail, const std::string& label);
+int count_mail(const std::string& outbox);
+
+inline constexpr const char* kStrongPassword = "Newpass#2024";
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Restarts with changed options (e.g. lifetimes); the data directory stays.
+  void restart(const std::function<void(app::Options&)>& change);
+
+  // Registers a business through the API, signs the owner in with the mailed
+  // temporary password and replaces it with kStrongPassword.
+  Registered register_business(const std::string& tag);
+  Session login(const std::string& email, const std::string& password);
+  // Creates a staff member through the owner and signs them in (password changed).
+  Session add_staff(const Registered& biz, const std::string& email, const std::string& role,
+                    const json& permissions = json::object(), const std::string& branch_id = "");
+
+  std::string outbox() const { return dir_->path() + "/outbox"; }
+
+  std::unique_ptr<TempDir> dir_;
+  domain::ShiftedClock clock_;
+  app::Options options_;
+  std::unique_ptr<app::Service> service_;
+  std::unique_ptr<Client> api_;
+  int port_ = 0;
+};
+
+}  // namespace mv::test
