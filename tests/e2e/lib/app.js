@@ -98,6 +98,16 @@ export class App {
     await this.session.click(await this.waitForText(text, options));
   }
 
+  /** Clicks a control known by its tooltip or accessible name (an icon button). */
+  async clickLabelled(label) {
+    const l = xpathString(label);
+    const control = await waitFor(
+      async () => (await this.visible(`//*[@aria-label=${l} or @title=${l}]`))[0],
+      { what: `a control labelled "${label}"` },
+    );
+    await this.session.click(control);
+  }
+
   /** The input a displayed label names (through its `for`). */
   async field(label) {
     const labelEl = await this.waitForText(label, { within: '' });
@@ -144,6 +154,12 @@ export class App {
 
   async activeTab() {
     return (await this.tabs()).find((t) => t.active)?.title;
+  }
+
+  waitForActiveTab(title) {
+    return waitFor(async () => (await this.activeTab()) === title, {
+      what: `the tab "${title}" to be active`,
+    });
   }
 
   /** Text of the page shown for the active tab. */
@@ -202,6 +218,14 @@ export class App {
       async () =>
         (await this.visible(`//input[@placeholder='Type a command or search...']`)).length === 0,
       { what: `the palette to run "${query}" and close` },
+    );
+  }
+
+  /** Waits until the keychain holds no session items (sign-out removes them in the background). */
+  waitForNoSession() {
+    return waitFor(
+      async () => Object.values(await this.keychainSession()).every((value) => value === null),
+      { what: 'the session items to leave the keychain' },
     );
   }
 

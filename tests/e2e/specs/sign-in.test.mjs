@@ -59,11 +59,7 @@ test('a new business signs up, replaces its temporary password and reaches the w
   await app.waitForText('Update Successful!');
   await app.click('Continue to Re-login');
   await app.waitForText(SIGN_IN_TEXT);
-  assert.deepEqual(
-    await app.keychainSession(),
-    { access_token: null, refresh_token: null, user_json: null },
-    'the re-login leaves no session behind',
-  );
+  await app.waitForNoSession();
 
   await app.signIn(owner.email, chosen);
   await app.waitForFrame();
@@ -80,11 +76,7 @@ test('a new business signs up, replaces its temporary password and reaches the w
   assert.deepEqual(await fallbackEntries(app), []);
 
   await app.signOut();
-  assert.deepEqual(await app.keychainSession(), {
-    access_token: null,
-    refresh_token: null,
-    user_json: null,
-  });
+  await app.waitForNoSession();
   await app.signIn(owner.email, chosen);
   await app.waitForFrame();
   await app.waitForText(owner.name);
