@@ -1,0 +1,141 @@
+// What the interface makes the web view load before the sign-in screen's
+// "Sign in to your POS business" is painted, and how big that is once
+// Brotli-compressed (quality 11, as the host embeds its files).
+//
+// dist/ is served over loopback HTTP and opened in Chromium; an init script
+// marks the moment the text is painted in its own typeface (the frame that
+// shows it has been produced and the fonts it asked for have arrived), and the
+// page's resource timing says which files were requested before that moment. Each of those files is then read from dist/ and
+// compressed here.
+//
+//   node measure.mjs <dist-dir> <ui-dir> <reference-bytes>
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import zlib from 'node:zlib';
+
+const [distArg, uiDir, referenceArg] = process.argv.slice(2);
+const dist = path.resolve(distArg);
+const reference = Number(referenceArg);
+const { chromium } = createRequire(path.join(path.resolve(uiDir), 'package.json'))('playwright-core');
+
+const TEXT = 'Sign in to your POS business';
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.woff2': 'font/woff2',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+};
+
+// Like the host: a known file by its path, anything else is the document.
+function fileFor(urlPath) {
+  const clean = path.normalize(decodeURIComponent(urlPath)).replace(/^(\.\.[/\\])+/, '');
+  const file = path.join(dist, clean);
+  if (file.startsWith(dist + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile()) {
+    return file;
+  }
+  return path.join(dist, 'index.html');
+}
+
+const server = http.createServer((req, res) => {
+  const file = fileFor(new URL(req.url, 'http://x').pathname);
+  res.writeHead(200, {
+    'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+    'cache-control': 'no-store',
+  });
+  res.end(fs.readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// Playwright gives the browser a fresh profile of its own.
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: [
+    '--headless',
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ],
+});
+let loaded;
+try {
+  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+  await page.addInitScript((text) => {
+    const observer = new MutationObserver(() => {
+      if (!document.body || !document.body.textContent.includes(text)) return;
+      observer.disconnect();
+      // A task queued from inside requestAnimationFrame runs after that frame
+      // is produced. The first frame with the text has laid it out and so
+      // asked for its typefaces; the screen is painted as designed once they
+      // have arrived and one more frame has been produced.
+      const afterFrame = (then) => requestAnimationFrame(() => setTimeout(then, 0));
+      afterFrame(async () => {
+        await document.fonts.ready;
+        afterFrame(() => {
+          window.__signInPaintedAt = performance.now();
+        });
+      });
+    });
+    observer.observe(document, { childList: true, subtree: true, characterData: true });
+  }, TEXT);
+  await page.goto(`${origin}/index.html`);
+  await page.waitForFunction(() => window.__signInPaintedAt !== undefined, null, { timeout: 60000 });
+  loaded = await page.evaluate(() => {
+    const paintedAt = window.__signInPaintedAt;
+    // The page icon is for a browser's tab strip; the host keeps no icon
+    // store and never fetches it.
+    const icons = new Set([...document.querySelectorAll('link[rel~=icon]')].map((l) => l.href));
+    const entries = performance.getEntriesByType('resource');
+    return {
+      before: entries.filter((e) => e.startTime <= paintedAt && !icons.has(e.name)).map((e) => e.name),
+      after: entries.filter((e) => e.startTime > paintedAt && !icons.has(e.name)).map((e) => e.name),
+      icons: entries.filter((e) => icons.has(e.name)).map((e) => e.name),
+    };
+  });
+} finally {
+  await browser.close();
+  server.close();
+}
+
+const brotli = (bytes) =>
+  zlib.brotliCompressSync(bytes, {
+    params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    },
+  }).length;
+
+const local = (url) => url.startsWith(origin);
+const outside = [...loaded.before, ...loaded.after].filter((url) => !local(url));
+const rows = [`${origin}/index.html`, ...loaded.before.filter(local)].map((url) => {
+  const file = fileFor(new URL(url).pathname);
+  const bytes = fs.readFileSync(file);
+  return { name: path.relative(dist, file), raw: bytes.length, br: brotli(bytes) };
+});
+
+const pad = (s, n) => String(s).padStart(n);
+const name = (s) => s.padEnd(48);
+console.log(`loaded before "${TEXT}" is painted (Brotli q11):`);
+for (const r of rows) console.log(`  ${name(r.name)}${pad(r.raw.toLocaleString('en'), 10)} raw ${pad(r.br.toLocaleString('en'), 9)} br`);
+const total = rows.reduce((sum, r) => sum + r.br, 0);
+const raw = rows.reduce((sum, r) => sum + r.raw, 0);
+console.log(`  ${name('total')}${pad(raw.toLocaleString('en'), 10)} raw ${pad(total.toLocaleString('en'), 9)} br`);
+console.log(`reference build: ${reference.toLocaleString('en')} br`);
+console.log(`ratio: ${(total / reference).toFixed(3)} (goal ≤ 0.35)`);
+if (loaded.icons.length) {
+  console.log(`not counted: the page icon (${loaded.icons.map((u) => new URL(u).pathname).join(', ')}), never fetched by the host`);
+}
+if (loaded.after.length) {
+  console.log('requested after the paint (not counted):');
+  for (const url of loaded.after) console.log(`  ${local(url) ? new URL(url).pathname : url}`);
+}
+if (outside.length) console.log(`requests outside the interface files: ${outside.join(', ')}`);
