@@ -83,7 +83,11 @@ async function runOnce(program, dataHome) {
     }
   }
   await exited;
-  return { firstScript: marks['first-script'], painted: marks['loading-painted'], pssMiB: pss / 1024 };
+  return {
+    firstScript: marks['first-script'],
+    painted: marks['loading-painted'],
+    pssMiB: pss / 1024,
+  };
 }
 
 const median = (xs) => {
@@ -114,7 +118,9 @@ const figures = programs.map((p) => ({
 }));
 const pad = (s, n) => String(s).padEnd(n);
 console.log(`start-up, median of ${runs} runs each (after one warm-up run)`);
-console.log(`${pad('', 12)}${pad('spawn→first script', 22)}${pad('spawn→"Loading…" painted', 28)}PSS at idle`);
+console.log(
+  `${pad('', 12)}${pad('spawn→first script', 22)}${pad('spawn→"Loading…" painted', 28)}PSS at idle`,
+);
 for (const f of figures) {
   console.log(
     `${pad(f.name, 12)}${pad(`${f.firstScript.toFixed(0)} ms`, 22)}${pad(`${f.painted.toFixed(0)} ms`, 28)}${f.pssMiB.toFixed(1)} MiB`,

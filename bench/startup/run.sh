@@ -21,4 +21,4 @@ fi
 
 "$root/tests/e2e/lib/desktop-session.sh" unlocked \
   node measure.mjs "$runs" "mercavolt=$(realpath "$build/mercavolt")" "bare=$(realpath "$bare")" \
-  2> >(grep --line-buffered -v -E "dbus-daemon|SpiRegistry|X connection" >&2)
+  2> >(grep --line-buffered -v -E "dbus-daemon|SpiRegistry|X connection" >&2) | grep -v SpiRegistry

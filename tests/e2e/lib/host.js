@@ -65,9 +65,13 @@ async function startBareBus(dir) {
 </busconfig>
 `,
   );
-  const daemon = spawn('dbus-daemon', [`--config-file=${config}`, '--nofork', '--print-address=1'], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-  });
+  const daemon = spawn(
+    'dbus-daemon',
+    [`--config-file=${config}`, '--nofork', '--print-address=1'],
+    {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    },
+  );
   const address = await new Promise((resolve, reject) => {
     let out = '';
     daemon.stdout.on('data', (chunk) => {

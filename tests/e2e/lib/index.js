@@ -4,4 +4,4 @@ export { startService, readOutbox, Service, SERVICE_PORT, SERVICE_BASE_URL } fro
 export { Session, WebDriverError, xpathString } from './webdriver.js';
 export { waitFor } from './wait.js';
 export { freePort, isListening } from './net.js';
-export { repoRoot, buildDir, hostBinary, serverBinary } from './paths.js';
+export { repoRoot, buildDir, distDir, hostBinary, serverBinary } from './paths.js';

@@ -29,7 +29,10 @@ test('a value stored in one run is read in the next, and so is local storage', a
   t.after(() => second.close());
   const { session } = second;
   assert.deepEqual(await session.invoke('secure_get', { key }), { ok: true, value });
-  assert.equal(await session.execute(`return localStorage.getItem('mercavolt-e2e-marker')`), 'kept');
+  assert.equal(
+    await session.execute(`return localStorage.getItem('mercavolt-e2e-marker')`),
+    'kept',
+  );
 
   assert.deepEqual(await session.invoke('secure_delete', { key }), { ok: true, value: null });
   assert.deepEqual(await session.invoke('secure_get', { key }), { ok: true, value: null });

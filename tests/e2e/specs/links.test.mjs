@@ -27,7 +27,8 @@ test('clicks on outside links go to the opener and leave the view where it was',
     add('terms', 'https://mercavolt.ng/terms', '', 'Terms');
   `);
   const page = await session.url();
-  const click = async (selector) => session.click(await session.findElement('css selector', selector));
+  const click = async (selector) =>
+    session.click(await session.findElement('css selector', selector));
   const recorded = (n) =>
     waitFor(() => host.openedLinks().length >= n && host.openedLinks(), {
       what: `${n} opened links`,
@@ -49,7 +50,10 @@ test('clicks on outside links go to the opener and leave the view where it was',
   await click('#terms');
   assert.deepEqual((await recorded(3))[2], 'https://mercavolt.ng/terms');
   assert.equal(await session.url(), page);
-  assert.ok(await session.findElement('css selector', '#help'), 'the page is still the same document');
+  assert.ok(
+    await session.findElement('css selector', '#help'),
+    'the page is still the same document',
+  );
 });
 
 test('the opener refuses addresses outside the pattern', async (t) => {

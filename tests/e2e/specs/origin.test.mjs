@@ -86,5 +86,8 @@ test('a frame of another origin cannot use the bridge', async (t) => {
   `);
   assert.equal(bridgeObject, 'undefined', 'the frame has no bridge object');
   assert.match(reply, /^(no handler|reply .*refused.*)$/);
-  assert.deepEqual(await session.invoke('secure_get', { key: 'forged' }), { ok: true, value: null });
+  assert.deepEqual(await session.invoke('secure_get', { key: 'forged' }), {
+    ok: true,
+    value: null,
+  });
 });

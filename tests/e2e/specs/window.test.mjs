@@ -4,9 +4,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { launchHost, repoRoot, waitFor } from '../lib/index.js';
-
-const dist = path.join(repoRoot, 'dist');
+import { distDir as dist, launchHost, waitFor } from '../lib/index.js';
 
 test('the window is titled Mercavolt, 800 by 600, and shows the embedded index.html', async (t) => {
   const host = await launchHost();
@@ -71,7 +69,10 @@ test('files the page saves land in the download folder, never outside it or over
   await saved('receipt-PENDING-1 (1).pdf', '%PDF-1.4 second');
   await save('../../escape.pdf', '%PDF-1.4 third');
   await saved('escape.pdf', '%PDF-1.4 third');
-  assert.equal(fs.readFileSync(path.join(host.downloadDir, 'receipt-PENDING-1.pdf'), 'utf8'), '%PDF-1.4 first');
+  assert.equal(
+    fs.readFileSync(path.join(host.downloadDir, 'receipt-PENDING-1.pdf'), 'utf8'),
+    '%PDF-1.4 first',
+  );
   assert.equal(await host.session.url(), 'mercavolt://app/index.html');
 });
 
