@@ -3,14 +3,13 @@
 // passes or fails nothing. Run through bench/service/run.sh.
 #include <httplib.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -58,8 +57,9 @@ Figures load(int port, int clients, double seconds,
         auto t0 = Clock::now();
         bool ok = request(cli, c, i);
         auto t1 = Clock::now();
-        if (ok) lat[static_cast<size_t>(c)].push_back(
-            std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (ok)
+          lat[static_cast<size_t>(c)].push_back(
+              std::chrono::duration<double, std::milli>(t1 - t0).count());
       }
     });
   }
@@ -100,11 +100,13 @@ json post(httplib::Client& cli, const std::string& path, const json& body,
 // the same durability (WAL, synchronous=FULL, one transaction per row).
 double raw_insert_rate(const std::string& dir, double seconds) {
   mv::storage::sqlite::Db db(dir + "/raw.sqlite");
-  db.exec("CREATE TABLE IF NOT EXISTS categories (id TEXT PRIMARY KEY, business_id TEXT NOT NULL, "
-          "name TEXT NOT NULL, description TEXT NOT NULL DEFAULT '', is_active INTEGER NOT NULL "
-          "DEFAULT 1, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL)");
-  db.exec("CREATE UNIQUE INDEX IF NOT EXISTS categories_name ON categories(business_id, name "
-          "COLLATE NOCASE)");
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS categories (id TEXT PRIMARY KEY, business_id TEXT NOT NULL, "
+      "name TEXT NOT NULL, description TEXT NOT NULL DEFAULT '', is_active INTEGER NOT NULL "
+      "DEFAULT 1, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL)");
+  db.exec(
+      "CREATE UNIQUE INDEX IF NOT EXISTS categories_name ON categories(business_id, name "
+      "COLLATE NOCASE)");
   size_t n = 0;
   auto started = Clock::now();
   while (std::chrono::duration<double>(Clock::now() - started).count() < seconds) {
@@ -141,7 +143,8 @@ int main(int argc, char** argv) {
   }
   int clients = 2;
   std::string dir =
-      (std::filesystem::temp_directory_path() / ("mv-bench-" + std::to_string(::getpid()))).string();
+      (std::filesystem::temp_directory_path() / ("mv-bench-" + std::to_string(::getpid())))
+          .string();
   std::filesystem::create_directories(dir);
 
   mv::app::Options options;
@@ -155,14 +158,18 @@ int main(int argc, char** argv) {
 
   httplib::Client cli("127.0.0.1", port);
   post(cli, "/api/v1/business/register",
-       {{"businessName", "Bench"}, {"businessEmail", "b@bench.ng"}, {"businessPhone", "1"},
-        {"ownerName", "Bench Owner"}, {"ownerEmail", "owner@bench.ng"}});
+       {{"businessName", "Bench"},
+        {"businessEmail", "b@bench.ng"},
+        {"businessPhone", "1"},
+        {"ownerName", "Bench Owner"},
+        {"ownerEmail", "owner@bench.ng"}});
   std::string temp = read_mail_password(service.outbox_dir());
   json first = post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", temp}});
   const std::string password = "Bench#pass1";
   post(cli, "/api/v1/users/change-password", {{"newPassword", password}},
        first["data"]["accessToken"]);
-  json session = post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", password}});
+  json session =
+      post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", password}});
   std::string token = session["data"]["accessToken"];
   std::string business = session["data"]["businessId"];
   httplib::Headers auth = {{"Authorization", "Bearer " + token}};
@@ -212,7 +219,8 @@ int main(int argc, char** argv) {
   double raw = raw_insert_rate(dir, seconds);
   std::printf("\nReference, same machine, same run:\n");
   std::printf("  %-40s %9.1f inserts/s\n", "direct SQLite insert (WAL, FULL, 1/tx)", raw);
-  std::printf("  %-40s %9.2f  (service POST rate / raw insert rate)\n", "ratio", create.per_second / raw);
+  std::printf("  %-40s %9.2f  (service POST rate / raw insert rate)\n", "ratio",
+              create.per_second / raw);
 
   std::printf("\nPaged list latency as the table grows (1 client):\n");
   for (int64_t size = 1000; size <= max_records; size *= 10) {
@@ -220,9 +228,10 @@ int main(int argc, char** argv) {
     int64_t last = (size + 19) / 20;
     Figures f1 = load(port, 1, seconds / 2, paged(1));
     Figures fl = load(port, 1, seconds / 2, paged(last));
-    std::printf("  %7lld records: first page p50 %6.2f ms p95 %6.2f ms | last page p50 %6.2f ms "
-                "p95 %6.2f ms\n",
-                static_cast<long long>(size), f1.p50_ms, f1.p95_ms, fl.p50_ms, fl.p95_ms);
+    std::printf(
+        "  %7lld records: first page p50 %6.2f ms p95 %6.2f ms | last page p50 %6.2f ms "
+        "p95 %6.2f ms\n",
+        static_cast<long long>(size), f1.p50_ms, f1.p95_ms, fl.p50_ms, fl.p95_ms);
   }
 
   service.stop();

@@ -59,9 +59,9 @@ TEST_F(AccountsApi, AnUnknownEmailAndAWrongPasswordGetTheSameAnswer) {
 TEST_F(AccountsApi, RepeatedWrongPasswordsLockTheAccountForAWhile) {
   Registered b = register_business("lock");
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(api_->post("/api/v1/auth/login", {{"email", b.email}, {"password", "Wrong#pass1"}})
-                  .status,
-              401);
+    EXPECT_EQ(
+        api_->post("/api/v1/auth/login", {{"email", b.email}, {"password", "Wrong#pass1"}}).status,
+        401);
   }
   Reply blocked =
       api_->post("/api/v1/auth/login", {{"email", b.email}, {"password", kStrongPassword}});
@@ -83,8 +83,8 @@ TEST_F(AccountsApi, RegisteringAnEmailThatHasAnAccountIsRefused) {
 TEST_F(AccountsApi, RefreshRotatesTokensAndAReplayedOldTokenEndsTheSession) {
   Registered b = register_business("rot");
   std::string user_id = b.owner.user["_id"];
-  Reply first = api_->post("/api/v1/auth/refresh",
-                           {{"userId", user_id}, {"refreshToken", b.owner.refresh}});
+  Reply first =
+      api_->post("/api/v1/auth/refresh", {{"userId", user_id}, {"refreshToken", b.owner.refresh}});
   ASSERT_EQ(first.status, 200) << first.raw;
   std::string new_refresh = first.body["data"]["refreshToken"];
   std::string new_access = first.body["data"]["accessToken"];
@@ -94,8 +94,8 @@ TEST_F(AccountsApi, RefreshRotatesTokensAndAReplayedOldTokenEndsTheSession) {
 
   // Past the grace for concurrent renewals, the old token is a stolen copy.
   clock_.advance_ms(60 * 1000);
-  Reply replay = api_->post("/api/v1/auth/refresh",
-                            {{"userId", user_id}, {"refreshToken", b.owner.refresh}});
+  Reply replay =
+      api_->post("/api/v1/auth/refresh", {{"userId", user_id}, {"refreshToken", b.owner.refresh}});
   EXPECT_EQ(replay.status, 401);
   // ... and the whole sign-in is over: the rotated token and its access token too.
   EXPECT_EQ(api_->post("/api/v1/auth/refresh", {{"userId", user_id}, {"refreshToken", new_refresh}})
@@ -218,9 +218,9 @@ TEST_F(AccountsApi, ADisabledAccountCannotSignInOrRefreshAndItsSessionEnds) {
   ASSERT_EQ(api_->patch("/api/v1/users/" + id + "/disable", json::object(), b.owner.access).status,
             200);
   EXPECT_EQ(api_->get("/api/v1/branches", staff.access).status, 401);
-  EXPECT_EQ(api_->post("/api/v1/auth/refresh", {{"userId", id}, {"refreshToken", staff.refresh}})
-                .status,
-            401);
+  EXPECT_EQ(
+      api_->post("/api/v1/auth/refresh", {{"userId", id}, {"refreshToken", staff.refresh}}).status,
+      401);
   Reply signin =
       api_->post("/api/v1/auth/login", {{"email", "clerk@dis.ng"}, {"password", "Temp#pass1"}});
   EXPECT_EQ(signin.status, 403);
@@ -232,12 +232,13 @@ TEST_F(AccountsApi, ADisabledAccountCannotSignInOrRefreshAndItsSessionEnds) {
 
 TEST_F(AccountsApi, StaffCreatedWithoutAPasswordGetOneByMail) {
   Registered b = register_business("gen");
-  Reply r = api_->post("/api/v1/users", {{"name", "Bola"},
-                                         {"email", "bola@gen.ng"},
-                                         {"phone", "0803"},
-                                         {"password", ""},
-                                         {"role", "BRANCH_MANAGER"},
-                                         {"branchId", ""}},
+  Reply r = api_->post("/api/v1/users",
+                       {{"name", "Bola"},
+                        {"email", "bola@gen.ng"},
+                        {"phone", "0803"},
+                        {"password", ""},
+                        {"role", "BRANCH_MANAGER"},
+                        {"branchId", ""}},
                        b.owner.access);
   ASSERT_EQ(r.status, 201) << r.raw;
   std::string pwd = mail_field(latest_mail(outbox(), "bola@gen.ng"), "Temporary password");

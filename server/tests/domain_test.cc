@@ -103,13 +103,14 @@ TEST(Money, QuantitiesAreWholeQuartersAndPricesRoundToTheKobo) {
 
 TEST(Passwords, TheStrengthRuleMatchesTheForcedChange) {
   EXPECT_TRUE(domain::is_strong_password("Abcdef1#"));
-  EXPECT_FALSE(domain::is_strong_password("Abcde1#"));      // 7 characters
-  EXPECT_FALSE(domain::is_strong_password("abcdefgh"));     // no upper, digit, special
-  EXPECT_FALSE(domain::is_strong_password("Abcdef1# x"));   // a space
-  EXPECT_FALSE(domain::is_strong_password("Abcdef12"));     // no special
-  EXPECT_FALSE(domain::is_strong_password("Abcdef1^"));     // ^ is not allowed
+  EXPECT_FALSE(domain::is_strong_password("Abcde1#"));     // 7 characters
+  EXPECT_FALSE(domain::is_strong_password("abcdefgh"));    // no upper, digit, special
+  EXPECT_FALSE(domain::is_strong_password("Abcdef1# x"));  // a space
+  EXPECT_FALSE(domain::is_strong_password("Abcdef12"));    // no special
+  EXPECT_FALSE(domain::is_strong_password("Abcdef1^"));    // ^ is not allowed
   domain::init_crypto();
-  for (int i = 0; i < 50; ++i) EXPECT_TRUE(domain::is_strong_password(domain::new_temporary_password()));
+  for (int i = 0; i < 50; ++i)
+    EXPECT_TRUE(domain::is_strong_password(domain::new_temporary_password()));
 }
 
 TEST(Passwords, HashesVerifyOnlyTheirPasswordAndNeverHoldIt) {
@@ -159,10 +160,10 @@ TEST(Options, DefaultsFollowTheBuildAndTheDesktopDataFolder) {
 }
 
 TEST(Options, EveryOptionIsReadAndMistakesAreExplained) {
-  auto o = std::get<app::Options>(parse({"--data-dir", "/d", "--port", "0", "--bind", "0.0.0.0",
-                                         "--cors-origin", "http://a", "--cors-origin", "http://b",
-                                         "--seed-demo", "--access-token-ttl", "5",
-                                         "--refresh-token-ttl", "60", "--reset-code-ttl", "30"}));
+  auto o = std::get<app::Options>(
+      parse({"--data-dir", "/d", "--port", "0", "--bind", "0.0.0.0", "--cors-origin", "http://a",
+             "--cors-origin", "http://b", "--seed-demo", "--access-token-ttl", "5",
+             "--refresh-token-ttl", "60", "--reset-code-ttl", "30"}));
   EXPECT_EQ(o.data_dir, "/d");
   EXPECT_EQ(o.port, 0);
   EXPECT_EQ(o.cors_origins.size(), 2u);

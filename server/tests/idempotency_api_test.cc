@@ -33,8 +33,9 @@ TEST_F(IdempotencyApi, ConcurrentRepeatsOfOneKeyStillCreateOneRecord) {
   for (size_t i = 0; i < replies.size(); ++i) {
     threads.emplace_back([&, i] {
       Client c(port_);
-      replies[i] = c.send("POST", "/api/v1/branches", json{{"branchName", "Twin"}, {"location", "Aba"}},
-                          b.owner.access, {{"Idempotency-Key", "sale-PENDING-42"}});
+      replies[i] =
+          c.send("POST", "/api/v1/branches", json{{"branchName", "Twin"}, {"location", "Aba"}},
+                 b.owner.access, {{"Idempotency-Key", "sale-PENDING-42"}});
     });
   }
   for (auto& t : threads) t.join();
@@ -48,8 +49,8 @@ TEST_F(IdempotencyApi, ConcurrentRepeatsOfOneKeyStillCreateOneRecord) {
 TEST_F(IdempotencyApi, AFailedAttemptIsNotRememberedSoTheCorrectedRetryIsPerformed) {
   Registered b = register_business("retry");
   std::map<std::string, std::string> key = {{"Idempotency-Key", "k-retry"}};
-  Reply bad = api_->send("POST", "/api/v1/categories/business", json{{"name", 7}}, b.owner.access,
-                         key);
+  Reply bad =
+      api_->send("POST", "/api/v1/categories/business", json{{"name", 7}}, b.owner.access, key);
   EXPECT_EQ(bad.status, 400);
   Reply good = api_->send("POST", "/api/v1/categories/business", json{{"name", "Seven"}},
                           b.owner.access, key);
@@ -59,10 +60,10 @@ TEST_F(IdempotencyApi, AFailedAttemptIsNotRememberedSoTheCorrectedRetryIsPerform
 TEST_F(IdempotencyApi, AKeyReusedForAnotherRequestIsRefused) {
   Registered b = register_business("reuse");
   std::map<std::string, std::string> key = {{"Idempotency-Key", "k-1"}};
-  ASSERT_EQ(api_->send("POST", "/api/v1/categories/business", json{{"name", "A"}}, b.owner.access,
-                       key)
-                .status,
-            201);
+  ASSERT_EQ(
+      api_->send("POST", "/api/v1/categories/business", json{{"name", "A"}}, b.owner.access, key)
+          .status,
+      201);
   Reply other = api_->send("POST", "/api/v1/branches", json{{"branchName", "X"}, {"location", "Y"}},
                            b.owner.access, key);
   EXPECT_EQ(other.status, 409);
@@ -78,8 +79,9 @@ TEST_F(IdempotencyApi, APatchRepeatedWithItsKeyIsNotAppliedTwice) {
                            b.owner.access, key);
   ASSERT_EQ(first.status, 200);
   // Someone renames it meanwhile; the replayed change must not undo that.
-  ASSERT_EQ(api_->put("/api/v1/categories/business/" + id, {{"name", "Newer"}}, b.owner.access).status,
-            200);
+  ASSERT_EQ(
+      api_->put("/api/v1/categories/business/" + id, {{"name", "Newer"}}, b.owner.access).status,
+      200);
   Reply replay = api_->send("PUT", "/api/v1/categories/business/" + id, json{{"name", "New"}},
                             b.owner.access, key);
   EXPECT_EQ(replay.raw, first.raw);

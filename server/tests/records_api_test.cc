@@ -10,11 +10,12 @@ using RecordsApi = ServiceTest;
 TEST_F(RecordsApi, BranchesAreCreatedEditedAndDeletedButTheLastOneStays) {
   Registered b = register_business("br");
   const std::string& t = b.owner.access;
-  Reply made = api_->post("/api/v1/branches", {{"branchName", "Ikeja"},
-                                               {"location", "Ikeja, Lagos"},
-                                               {"address", ""},
-                                               {"email", ""},
-                                               {"phone", "0803"}},
+  Reply made = api_->post("/api/v1/branches",
+                          {{"branchName", "Ikeja"},
+                           {"location", "Ikeja, Lagos"},
+                           {"address", ""},
+                           {"email", ""},
+                           {"phone", "0803"}},
                           t);
   ASSERT_EQ(made.status, 201) << made.raw;
   std::string id = made.body["data"]["_id"];
@@ -34,13 +35,13 @@ TEST_F(RecordsApi, BranchesAreCreatedEditedAndDeletedButTheLastOneStays) {
 
   // Staff tied to a branch keep it from being deleted.
   Session clerk = add_staff(b, "clerk@br.ng", "SHOP_ATTENDANT", {}, id);
-  EXPECT_EQ(api_->get("/api/v1/branches/" + id + "/metrics", t).body["data"]["summary"]["staffCount"],
-            1);
+  EXPECT_EQ(
+      api_->get("/api/v1/branches/" + id + "/metrics", t).body["data"]["summary"]["staffCount"], 1);
   EXPECT_EQ(api_->del("/api/v1/branches/" + id, t).status, 409);
-  ASSERT_EQ(api_->patch("/api/v1/users/" + clerk.user["_id"].get<std::string>(),
-                        {{"branchId", ""}}, t)
-                .status,
-            200);
+  ASSERT_EQ(
+      api_->patch("/api/v1/users/" + clerk.user["_id"].get<std::string>(), {{"branchId", ""}}, t)
+          .status,
+      200);
   EXPECT_EQ(api_->del("/api/v1/branches/" + id, t).status, 200);
   EXPECT_EQ(api_->get("/api/v1/branches/" + id, t).status, 404);
 
@@ -84,7 +85,8 @@ TEST_F(RecordsApi, CategoryNamesAreUniqueIgnoringCaseAndEditsKeepWhatIsNotSent) 
                               {{"name", "Soft Drinks"}, {"description", "Cold"}}, t)
                        .body["data"]["_id"];
   EXPECT_EQ(api_->post("/api/v1/categories/business", {{"name", "soft drinks"}}, t).status, 409);
-  Reply put = api_->put("/api/v1/categories/business/" + id, {{"name", "Soft drinks"}, {"isActive", false}}, t);
+  Reply put = api_->put("/api/v1/categories/business/" + id,
+                        {{"name", "Soft drinks"}, {"isActive", false}}, t);
   ASSERT_EQ(put.status, 200) << put.raw;
   EXPECT_EQ(put.body["data"]["description"], "Cold");
   EXPECT_EQ(put.body["data"]["isActive"], false);
@@ -107,11 +109,12 @@ TEST_F(RecordsApi, StaffAreListedEditedAndRemovedWithTheirPermissions) {
   EXPECT_EQ(staff["status"], "active");
   EXPECT_FALSE(list.raw.find("argon2") != std::string::npos);
 
-  Reply edit = api_->patch("/api/v1/users/" + id, {{"name", "Musa Ali"},
-                                                   {"email", "MGR@staff.ng"},
-                                                   {"phone", "0805"},
-                                                   {"role", "SHOP_ATTENDANT"},
-                                                   {"branchId", ""}},
+  Reply edit = api_->patch("/api/v1/users/" + id,
+                           {{"name", "Musa Ali"},
+                            {"email", "MGR@staff.ng"},
+                            {"phone", "0805"},
+                            {"role", "SHOP_ATTENDANT"},
+                            {"branchId", ""}},
                            t);
   ASSERT_EQ(edit.status, 200) << edit.raw;
   EXPECT_EQ(edit.body["data"]["role"], "SHOP_ATTENDANT");
@@ -119,8 +122,9 @@ TEST_F(RecordsApi, StaffAreListedEditedAndRemovedWithTheirPermissions) {
   EXPECT_EQ(api_->patch("/api/v1/users/" + id, {{"email", "other@staff.ng"}}, t).status, 400);
 
   json grants = {{"view_inventory", true}, {"create_sales", false}};
-  ASSERT_EQ(api_->patch("/api/v1/users/" + id + "/permissions", {{"permissions", grants}}, t).status,
-            200);
+  ASSERT_EQ(
+      api_->patch("/api/v1/users/" + id + "/permissions", {{"permissions", grants}}, t).status,
+      200);
   EXPECT_EQ(api_->get("/api/v1/users/" + id + "/permissions", t).body["data"]["permissions"],
             grants);
   Session relogged = login("mgr@staff.ng", "Temp#pass1");
@@ -137,9 +141,10 @@ TEST_F(RecordsApi, StaffAreListedEditedAndRemovedWithTheirPermissions) {
 
   EXPECT_EQ(api_->del("/api/v1/users/" + id, t).status, 200);
   EXPECT_EQ(api_->get("/api/v1/users", t).body["data"].size(), 2u);
-  EXPECT_EQ(api_->post("/api/v1/auth/login", {{"email", "mgr@staff.ng"}, {"password", "Temp#pass1"}})
-                .status,
-            401);
+  EXPECT_EQ(
+      api_->post("/api/v1/auth/login", {{"email", "mgr@staff.ng"}, {"password", "Temp#pass1"}})
+          .status,
+      401);
   // The address is free again for a new account.
   add_staff(b, "mgr@staff.ng", "SHOP_ATTENDANT");
 }
@@ -148,7 +153,8 @@ TEST_F(RecordsApi, AStaffManagerCannotDisableOrRemoveTheirOwnAccount) {
   Registered b = register_business("self");
   Session admin = add_staff(b, "admin@self.ng", "BRANCH_MANAGER", {{"manage_staff", true}});
   std::string id = admin.user["_id"];
-  EXPECT_EQ(api_->patch("/api/v1/users/" + id + "/disable", json::object(), admin.access).status, 409);
+  EXPECT_EQ(api_->patch("/api/v1/users/" + id + "/disable", json::object(), admin.access).status,
+            409);
   EXPECT_EQ(api_->del("/api/v1/users/" + id, admin.access).status, 409);
 }
 
@@ -173,26 +179,28 @@ TEST_F(RecordsApi, CorsAnswersOnlyTheAllowedOrigins) {
   EXPECT_EQ(pre.headers["Access-Control-Allow-Origin"], "mercavolt://app");
   EXPECT_NE(pre.headers["Access-Control-Allow-Headers"].find("Idempotency-Key"), std::string::npos);
 
-  Reply evil = api_->send_raw("OPTIONS", "/api/v1/auth/login", "", "",
-                              {{"Origin", "https://evil.example"}});
+  Reply evil =
+      api_->send_raw("OPTIONS", "/api/v1/auth/login", "", "", {{"Origin", "https://evil.example"}});
   EXPECT_EQ(evil.status, 403);
   EXPECT_EQ(evil.headers.count("Access-Control-Allow-Origin"), 0u);
 
-  Reply get = api_->send_raw("POST", "/api/v1/auth/login", "{}", "", {{"Origin", "mercavolt://app"}});
+  Reply get =
+      api_->send_raw("POST", "/api/v1/auth/login", "{}", "", {{"Origin", "mercavolt://app"}});
   EXPECT_EQ(get.headers["Access-Control-Allow-Origin"], "mercavolt://app");
 
   restart([](app::Options& o) { o.cors_origins = {"http://127.0.0.1:5173"}; });
-  Reply other = api_->send_raw("OPTIONS", "/api/v1/branches", "", "",
-                               {{"Origin", "http://127.0.0.1:5173"}});
+  Reply other =
+      api_->send_raw("OPTIONS", "/api/v1/branches", "", "", {{"Origin", "http://127.0.0.1:5173"}});
   EXPECT_EQ(other.status, 204);
-  EXPECT_EQ(api_->send_raw("OPTIONS", "/api/v1/branches", "", "", {{"Origin", "mercavolt://app"}})
-                .status,
-            403);
+  EXPECT_EQ(
+      api_->send_raw("OPTIONS", "/api/v1/branches", "", "", {{"Origin", "mercavolt://app"}}).status,
+      403);
 }
 
 TEST_F(RecordsApi, RecordsSurviveARestartOfTheService) {
   Registered b = register_business("persist");
-  ASSERT_EQ(api_->post("/api/v1/categories/business", {{"name", "Kept"}}, b.owner.access).status, 201);
+  ASSERT_EQ(api_->post("/api/v1/categories/business", {{"name", "Kept"}}, b.owner.access).status,
+            201);
   restart([](app::Options&) {});
   Session s = login(b.email, kStrongPassword);
   EXPECT_EQ(api_->get("/api/v1/categories/business", s.access).body[0]["name"], "Kept");

@@ -27,11 +27,12 @@ class RightsApi : public ServiceTest {
     } else if (kind == "category") {
       r = api_->post("/api/v1/categories/business", {{"name", "C" + tag}}, biz_.owner.access);
     } else {
-      r = api_->post("/api/v1/users", {{"name", "S"},
-                                       {"email", "target" + tag + "@rights.ng"},
-                                       {"phone", "1"},
-                                       {"password", "Target#pw1"},
-                                       {"role", "SHOP_ATTENDANT"}},
+      r = api_->post("/api/v1/users",
+                     {{"name", "S"},
+                      {"email", "target" + tag + "@rights.ng"},
+                      {"phone", "1"},
+                      {"password", "Target#pw1"},
+                      {"role", "SHOP_ATTENDANT"}},
                      biz_.owner.access);
     }
     EXPECT_GE(r.status, 200);
@@ -92,17 +93,25 @@ TEST_F(RightsApi, EveryRouteAllowsExactlyTheRolesAndPermissionsItShould) {
       {"GET", "/users", nullptr, {"owner", "staff_admin", "staff_viewer"}},
       {"POST",
        "/users",
-       {{"name", "N"}, {"email", "x"}, {"phone", "1"}, {"password", ""}, {"role", "SHOP_ATTENDANT"}},
+       {{"name", "N"},
+        {"email", "x"},
+        {"phone", "1"},
+        {"password", ""},
+        {"role", "SHOP_ATTENDANT"}},
        {"owner", "staff_admin"}},
       {"PATCH", "/users/{staff}", {{"phone", "0809"}}, {"owner", "staff_admin"}},
       {"DELETE", "/users/{staff}", nullptr, {"owner", "staff_admin"}},
       {"PATCH", "/users/{staff}/disable", nullptr, {"owner", "staff_admin"}},
       {"PATCH", "/users/{staff}/enable", nullptr, {"owner", "staff_admin"}},
-      {"PATCH", "/users/{staff}/reset-password", {{"newPassword", "Reset#pw12"}},
+      {"PATCH",
+       "/users/{staff}/reset-password",
+       {{"newPassword", "Reset#pw12"}},
        {"owner", "staff_admin"}},
       {"GET", "/users/{staff}/permissions", nullptr, {"owner", "staff_admin", "staff_viewer"}},
       // Granting permissions is for owners only, even for those who manage staff.
-      {"PATCH", "/users/{staff}/permissions", {{"permissions", {{"view_inventory", true}}}},
+      {"PATCH",
+       "/users/{staff}/permissions",
+       {{"permissions", {{"view_inventory", true}}}},
        {"owner"}},
       {"POST", "/users/change-password", {{"newPassword", kStrongPassword}}, kAll},
   };
@@ -133,11 +142,11 @@ TEST_F(RightsApi, OwnerAccountsCannotBeChangedThroughTheStaffRoutes) {
   Session admin = add_staff(biz_, "admin@guard.ng", "BRANCH_MANAGER", {{"manage_staff", true}});
   std::string owner_id = biz_.owner.user["_id"];
   for (const char* action : {"/disable", "/reset-password", ""}) {
-    Reply r = api_->patch("/api/v1/users/" + owner_id + action,
-                          std::string(action) == "/reset-password"
-                              ? json{{"newPassword", "Hijack#pw1"}}
-                              : json{{"phone", "0"}},
-                          admin.access);
+    Reply r =
+        api_->patch("/api/v1/users/" + owner_id + action,
+                    std::string(action) == "/reset-password" ? json{{"newPassword", "Hijack#pw1"}}
+                                                             : json{{"phone", "0"}},
+                    admin.access);
     EXPECT_EQ(r.status, 403) << action << " " << r.raw;
   }
   EXPECT_EQ(api_->del("/api/v1/users/" + owner_id, admin.access).status, 403);
@@ -147,13 +156,15 @@ TEST_F(RightsApi, OwnerAccountsCannotBeChangedThroughTheStaffRoutes) {
 TEST_F(RightsApi, PermissionChangesTakeEffectOnTheNextRequest) {
   biz_ = register_business("live");
   Session clerk = add_staff(biz_, "clerk@live.ng", "SHOP_ATTENDANT");
-  EXPECT_EQ(api_->post("/api/v1/categories/business", {{"name", "Soap"}}, clerk.access).status, 403);
+  EXPECT_EQ(api_->post("/api/v1/categories/business", {{"name", "Soap"}}, clerk.access).status,
+            403);
   std::string id = clerk.user["_id"];
   ASSERT_EQ(api_->patch("/api/v1/users/" + id + "/permissions",
                         {{"permissions", {{"manage_inventory", true}}}}, biz_.owner.access)
                 .status,
             200);
-  EXPECT_EQ(api_->post("/api/v1/categories/business", {{"name", "Soap"}}, clerk.access).status, 201);
+  EXPECT_EQ(api_->post("/api/v1/categories/business", {{"name", "Soap"}}, clerk.access).status,
+            201);
 }
 
 }  // namespace

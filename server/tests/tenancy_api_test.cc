@@ -65,7 +65,8 @@ TEST_F(TenancyApi, NoRouteReadsOrChangesAnotherBusinessesRecords) {
     Reply r = api_->send(p.method, "/api/v1" + p.path, p.body, t);
     // Alpha's own owner account is out of reach of the staff routes (403)
     // before the foreign branch is even looked at; everything else is 404.
-    int expected = p.path.find(a.owner.user["_id"].get<std::string>()) != std::string::npos ? 403 : 404;
+    int expected =
+        p.path.find(a.owner.user["_id"].get<std::string>()) != std::string::npos ? 403 : 404;
     EXPECT_EQ(r.status, expected) << p.method << " " << p.path << " " << r.raw;
   }
 

@@ -30,7 +30,8 @@ TempDir::~TempDir() {
 }
 
 Reply Client::send_raw(const std::string& method, const std::string& path, const std::string& body,
-                       const std::string& token, const std::map<std::string, std::string>& headers) {
+                       const std::string& token,
+                       const std::map<std::string, std::string>& headers) {
   httplib::Client cli("127.0.0.1", port_);
   cli.set_read_timeout(30, 0);
   cli.set_write_timeout(30, 0);
@@ -133,18 +134,19 @@ Session ServiceTest::login(const std::string& email, const std::string& password
 Registered ServiceTest::register_business(const std::string& tag) {
   Registered b;
   b.email = "owner-" + tag + "@example.ng";
-  Reply r = api_->post("/api/v1/business/register", {{"businessName", "Shop " + tag},
-                                                     {"businessEmail", "shop-" + tag + "@example.ng"},
-                                                     {"businessPhone", "0803 000 0000"},
-                                                     {"businessAddress", "1 Market Road"},
-                                                     {"businessType", "POS"},
-                                                     {"ownerName", "Owner " + tag},
-                                                     {"ownerEmail", b.email}});
+  Reply r =
+      api_->post("/api/v1/business/register", {{"businessName", "Shop " + tag},
+                                               {"businessEmail", "shop-" + tag + "@example.ng"},
+                                               {"businessPhone", "0803 000 0000"},
+                                               {"businessAddress", "1 Market Road"},
+                                               {"businessType", "POS"},
+                                               {"ownerName", "Owner " + tag},
+                                               {"ownerEmail", b.email}});
   EXPECT_EQ(r.status, 201) << r.raw;
   b.temporary_password = mail_field(latest_mail(outbox(), b.email), "Temporary password");
   Session first = login(b.email, b.temporary_password);
-  Reply c = api_->post("/api/v1/users/change-password", {{"newPassword", kStrongPassword}},
-                       first.access);
+  Reply c =
+      api_->post("/api/v1/users/change-password", {{"newPassword", kStrongPassword}}, first.access);
   EXPECT_EQ(c.status, 200) << c.raw;
   b.owner = login(b.email, kStrongPassword);
   b.business_id = b.owner.user.value("businessId", "");
@@ -155,12 +157,13 @@ Registered ServiceTest::register_business(const std::string& tag) {
 Session ServiceTest::add_staff(const Registered& biz, const std::string& email,
                                const std::string& role, const json& permissions,
                                const std::string& branch_id) {
-  Reply r = api_->post("/api/v1/users", {{"name", "Staff " + email},
-                                         {"email", email},
-                                         {"phone", "0803 111 1111"},
-                                         {"password", "Temp#pass1"},
-                                         {"role", role},
-                                         {"branchId", branch_id}},
+  Reply r = api_->post("/api/v1/users",
+                       {{"name", "Staff " + email},
+                        {"email", email},
+                        {"phone", "0803 111 1111"},
+                        {"password", "Temp#pass1"},
+                        {"role", role},
+                        {"branchId", branch_id}},
                        biz.owner.access);
   EXPECT_EQ(r.status, 201) << r.raw;
   std::string id = r.body["data"].value("_id", "");

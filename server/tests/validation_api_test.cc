@@ -10,9 +10,9 @@ using ValidationApi = ServiceTest;
 struct BadInput {
   const char* method;
   const char* path;
-  std::string body;         // raw text, so that broken JSON can be sent
-  const char* expected;     // a message (or one item of the list) contains this
-  bool list;                // field problems come as a list of strings
+  std::string body;      // raw text, so that broken JSON can be sent
+  const char* expected;  // a message (or one item of the list) contains this
+  bool list;             // field problems come as a list of strings
 };
 
 TEST_F(ValidationApi, BadBodiesAreRefusedWithAClearMessageAndStoreNothing) {
@@ -43,7 +43,8 @@ TEST_F(ValidationApi, BadBodiesAreRefusedWithAClearMessageAndStoreNothing) {
       {"POST", "/api/v1/users",
        R"({"name": "A", "email": "a@val.ng", "phone": "1", "role": "BUSINESS_OWNER"})",
        "role must be one of", true},
-      {"POST", "/api/v1/users", R"({"name": "A", "email": "a@val", "phone": "1", "role": "SHOP_ATTENDANT"})",
+      {"POST", "/api/v1/users",
+       R"({"name": "A", "email": "a@val", "phone": "1", "role": "SHOP_ATTENDANT"})",
        "email must be a valid email address", true},
       {"POST", "/api/v1/users",
        R"({"name": "A", "email": "a@val.ng", "phone": "1", "password": "short", "role": "SHOP_ATTENDANT"})",
@@ -66,7 +67,8 @@ TEST_F(ValidationApi, BadBodiesAreRefusedWithAClearMessageAndStoreNothing) {
     if (row.list) {
       ASSERT_TRUE(m.is_array()) << r.raw;
       bool found = false;
-      for (const auto& item : m) found = found || item.get<std::string>().find(row.expected) != std::string::npos;
+      for (const auto& item : m)
+        found = found || item.get<std::string>().find(row.expected) != std::string::npos;
       EXPECT_TRUE(found) << row.body << " -> " << r.raw;
     } else {
       ASSERT_TRUE(m.is_string()) << r.raw;

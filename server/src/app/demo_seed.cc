@@ -1,5 +1,7 @@
 #include "app/demo_seed.h"
 
+#include <sstream>
+
 #include "domain/accounts.h"
 #include "domain/branches.h"
 #include "domain/categories.h"
@@ -9,10 +11,13 @@ namespace mv::app {
 
 std::string seed_demo(storage::Store& store, domain::Deps& deps, const std::string& outbox) {
   bool exists = false;
-  store.read([&](storage::Tx& tx) { exists = tx.users().find_by_email(kDemoOwnerEmail).has_value(); });
+  store.read(
+      [&](storage::Tx& tx) { exists = tx.users().find_by_email(kDemoOwnerEmail).has_value(); });
   if (exists) {
-    return std::string("Demo business already set up. Owner: ") + kDemoOwnerEmail +
-           " (its temporary password was mailed to " + outbox + "/ when it was created).\n";
+    std::ostringstream note;
+    note << "Demo business already set up. Owner: " << kDemoOwnerEmail
+         << " (its temporary password was mailed to " << outbox << "/ when it was created).\n";
+    return note.str();
   }
 
   domain::RegisterInput in;
@@ -42,8 +47,9 @@ std::string seed_demo(storage::Store& store, domain::Deps& deps, const std::stri
       domain::create_category(tx, deps, owner, c);
     }
 
-    domain::NewStaff manager{"Tunde Bello", "manager@demo.mercavolt.ng", "+234 803 000 0002", "",
-                             "BRANCH_MANAGER", reg.branch.id};
+    domain::NewStaff manager{"Tunde Bello",       "manager@demo.mercavolt.ng",
+                             "+234 803 000 0002", "",
+                             "BRANCH_MANAGER",    reg.branch.id};
     auto m = domain::create_staff(tx, deps, owner, manager, manager_pwd);
     domain::set_staff_permissions(tx, deps, owner, m.id,
                                   {{"view_reports", true},
@@ -56,8 +62,9 @@ std::string seed_demo(storage::Store& store, domain::Deps& deps, const std::stri
                                    {"view_expenses", true},
                                    {"manage_expenses", true}});
 
-    domain::NewStaff attendant{"Aisha Musa", "attendant@demo.mercavolt.ng", "+234 803 000 0003",
-                               "", "SHOP_ATTENDANT", second.id};
+    domain::NewStaff attendant{"Aisha Musa",        "attendant@demo.mercavolt.ng",
+                               "+234 803 000 0003", "",
+                               "SHOP_ATTENDANT",    second.id};
     auto a = domain::create_staff(tx, deps, owner, attendant, attendant_pwd);
     domain::set_staff_permissions(tx, deps, owner, a.id,
                                   {{"create_sales", true},
@@ -66,15 +73,18 @@ std::string seed_demo(storage::Store& store, domain::Deps& deps, const std::stri
                                    {"apply_single_item_discount", true}});
   });
 
-  return std::string("Demo business \"") + in.business_name + "\" created.\n" +
-         "  Owner:          " + kDemoOwnerEmail + "  temporary password: " +
-         reg.temporary_password + "\n" + "  Branch manager: manager@demo.mercavolt.ng  " +
-         "temporary password: " + *manager_pwd.generated + "\n" +
-         "  Shop attendant: attendant@demo.mercavolt.ng  temporary password: " +
-         *attendant_pwd.generated + "\n" +
-         "Each is asked to choose a new password at first sign-in. The same passwords were "
-         "mailed to " +
-         outbox + "/.\n";
+  std::ostringstream out;
+  out << "Demo business \"" << in.business_name << "\" created.\n"
+      << "  Owner:          " << kDemoOwnerEmail
+      << "  temporary password: " << reg.temporary_password << "\n"
+      << "  Branch manager: manager@demo.mercavolt.ng  temporary password: "
+      << *manager_pwd.generated << "\n"
+      << "  Shop attendant: attendant@demo.mercavolt.ng  temporary password: "
+      << *attendant_pwd.generated << "\n"
+      << "Each is asked to choose a new password at first sign-in. The same passwords were "
+         "mailed to "
+      << outbox << "/.\n";
+  return out.str();
 }
 
 }  // namespace mv::app

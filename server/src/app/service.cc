@@ -45,11 +45,12 @@ Service::Service(const Options& options, const domain::Clock* clock)
   if (options.smtp) {
     p.mailer = std::make_unique<mail::SmtpMailer>(*options.smtp);
   } else {
-    p.mailer = std::make_unique<mail::OutboxMailer>(p.outbox, "Mercavolt <no-reply@mercavolt.local>");
+    p.mailer =
+        std::make_unique<mail::OutboxMailer>(p.outbox, "Mercavolt <no-reply@mercavolt.local>");
   }
   p.store = std::make_unique<storage::sqlite::SqliteStore>(p.db_path);
-  p.deps = std::make_unique<domain::Deps>(domain::Deps{
-      *p.clock, *p.mailer, options.lifetimes, p.by_account, p.by_address, p.resets});
+  p.deps = std::make_unique<domain::Deps>(
+      domain::Deps{*p.clock, *p.mailer, options.lifetimes, p.by_account, p.by_address, p.resets});
   p.router = std::make_unique<http::Router>(http::Services{*p.store, *p.deps});
   http::add_all_routes(*p.router);
   http::HttpSettings hs;

@@ -232,8 +232,8 @@ std::optional<Actor> authenticate(storage::Store& store, const Clock& clock,
     if (!token || token->expires_at <= clock.now_ms()) return;
     auto user = tx.users().find_by_id(token->user_id);
     if (!user || user->status != "active" || user->business_id != token->business_id) return;
-    actor = Actor{user->id, user->business_id, user->role, token->family_id,
-                  user->custom_permissions};
+    actor =
+        Actor{user->id, user->business_id, user->role, token->family_id, user->custom_permissions};
   });
   return actor;
 }

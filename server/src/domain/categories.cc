@@ -57,7 +57,8 @@ storage::CategoryRow update_category(storage::Tx& tx, Deps& deps, const Actor& a
 }
 
 void remove_category(storage::Tx& tx, const Actor& actor, const std::string& id) {
-  if (!tx.categories().find(actor.business_id, id)) fail(ErrorKind::kNotFound, "Category not found.");
+  if (!tx.categories().find(actor.business_id, id))
+    fail(ErrorKind::kNotFound, "Category not found.");
   tx.categories().remove(actor.business_id, id);
 }
 

@@ -4,9 +4,7 @@
 
 namespace mv::domain {
 
-bool is_exempt_role(std::string_view role) {
-  return role == kSuperAdmin || role == kBusinessOwner;
-}
+bool is_exempt_role(std::string_view role) { return role == kSuperAdmin || role == kBusinessOwner; }
 
 const std::vector<std::string>& staff_roles() {
   static const std::vector<std::string> roles = {"BRANCH_MANAGER", "SHOP_ATTENDANT",

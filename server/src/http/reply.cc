@@ -22,12 +22,11 @@ HttpResponse ok_message(const std::string& message) {
 }
 
 HttpResponse page_reply(const nlohmann::json& rows, const domain::PageMeta& m) {
-  return json_reply(200, {{"data", rows},
-                          {"meta",
-                           {{"total", m.total},
-                            {"page", m.page},
-                            {"lastPage", m.last_page},
-                            {"limit", m.limit}}}});
+  return json_reply(
+      200,
+      {{"data", rows},
+       {"meta",
+        {{"total", m.total}, {"page", m.page}, {"lastPage", m.last_page}, {"limit", m.limit}}}});
 }
 
 HttpResponse error_reply(int status, const nlohmann::json& message) {

@@ -60,12 +60,12 @@ HttpResponse RequestContext::write(const std::function<HttpResponse(storage::Tx&
     services_.store.write([&](storage::Tx& tx) { out = work(tx); });
     return out;
   }
-  domain::Answer answer = domain::perform_once(
-      services_.store, services_.deps.clock, actor_->business_id, idempotency_key_, fingerprint_,
-      [&](storage::Tx& tx) {
-        HttpResponse r = work(tx);
-        return domain::Answer{r.status, r.body};
-      });
+  domain::Answer answer =
+      domain::perform_once(services_.store, services_.deps.clock, actor_->business_id,
+                           idempotency_key_, fingerprint_, [&](storage::Tx& tx) {
+                             HttpResponse r = work(tx);
+                             return domain::Answer{r.status, r.body};
+                           });
   HttpResponse out;
   out.status = answer.status;
   out.body = answer.body;
@@ -74,8 +74,8 @@ HttpResponse RequestContext::write(const std::function<HttpResponse(storage::Tx&
 
 void Router::add(const std::string& method, const std::string& pattern, domain::Rule rule,
                  Handler handler) {
-  routes_.push_back({method, split_path(std::string(kApiBase) + pattern), std::move(rule),
-                     std::move(handler)});
+  routes_.push_back(
+      {method, split_path(std::string(kApiBase) + pattern), std::move(rule), std::move(handler)});
 }
 
 HttpResponse Router::dispatch(const HttpRequest& request) {

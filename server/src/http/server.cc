@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include "http/reply.h"
 
@@ -90,8 +90,7 @@ HttpServer::HttpServer(Router& router, HttpSettings settings)
     }
     res.status = 204;
     res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
-    res.set_header("Access-Control-Allow-Headers",
-                   "Authorization, Content-Type, Idempotency-Key");
+    res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type, Idempotency-Key");
     res.set_header("Access-Control-Max-Age", "600");
     return httplib::Server::HandlerResponse::Handled;
   });
@@ -107,8 +106,8 @@ HttpServer::HttpServer(Router& router, HttpSettings settings)
 
   // Answers the library produces itself (body too large, bad request line)
   // get the same JSON shape as ours. An oversized body is a bad request.
-  svr.set_error_handler(httplib::Server::HandlerWithResponse(
-      [impl](const httplib::Request& req, httplib::Response& res) {
+  svr.set_error_handler(httplib::Server::HandlerWithResponse([impl](const httplib::Request& req,
+                                                                    httplib::Response& res) {
     impl->add_cors(req, res);
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
     HttpResponse out;

@@ -72,7 +72,8 @@ class CategoryRepo {
  public:
   virtual ~CategoryRepo() = default;
   virtual void insert(const CategoryRow& row) = 0;
-  virtual std::optional<CategoryRow> find(const std::string& business_id, const std::string& id) = 0;
+  virtual std::optional<CategoryRow> find(const std::string& business_id,
+                                          const std::string& id) = 0;
   // Ordered by name; `limit` < 0 means all.
   virtual std::vector<CategoryRow> list(const std::string& business_id, int64_t offset,
                                         int64_t limit) = 0;
@@ -86,7 +87,8 @@ class CategoryRepo {
 class SessionRepo {
  public:
   virtual ~SessionRepo() = default;
-  virtual void open_family(const std::string& family_id, const std::string& user_id, int64_t now) = 0;
+  virtual void open_family(const std::string& family_id, const std::string& user_id,
+                           int64_t now) = 0;
   virtual void insert_refresh(const RefreshTokenRow& row) = 0;
   virtual std::optional<RefreshTokenRow> find_refresh(const std::string& token_hash) = 0;
   virtual void mark_rotated(const std::string& refresh_id, int64_t now) = 0;

@@ -22,10 +22,9 @@ domain::RegisterInput read_register(const nlohmann::json& body) {
   in.business_email = f.email("businessEmail");
   in.business_phone = f.text("businessPhone", 40);
   in.business_address = f.opt_text("businessAddress", 500).value_or("");
-  in.business_type =
-      f.opt_one_of("businessType", {std::begin(domain::kBusinessTypes),
-                                    std::end(domain::kBusinessTypes)})
-          .value_or("POS");
+  in.business_type = f.opt_one_of("businessType", {std::begin(domain::kBusinessTypes),
+                                                   std::end(domain::kBusinessTypes)})
+                         .value_or("POS");
   in.owner_name = f.text("ownerName");
   in.owner_email = f.email("ownerEmail");
   f.done();

@@ -4,12 +4,12 @@
 // reader that returned normally has read every field it was given.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/money.h"
@@ -42,7 +42,7 @@ class Fields {
   std::map<std::string, bool> grant_map(const char* name);
 
   bool has(const char* name) const { return object_.contains(name); }
-  void problem(std::string message) { problems_.push_back(std::move(message)); }
+  void problem(std::string_view message) { problems_.emplace_back(message); }
 
   // Refuses unknown fields and every problem collected so far.
   void done();

@@ -26,15 +26,14 @@ void add_account_routes(Router& r) {
     json data = {{"business", business_json(reg.business, {reg.branch})},
                  {"branch", branch_json(reg.branch)},
                  {"user", staff_json(reg.owner)}};
-    return created(data,
-                   "Business registered. A temporary password has been sent to " +
-                       reg.owner.email + ".");
+    return created(data, "Business registered. A temporary password has been sent to " +
+                             reg.owner.email + ".");
   });
 
   r.add("POST", "/auth/login", Rule::open(), [](RequestContext& ctx) {
     auto c = validation::read_login(ctx.body());
-    auto grant = domain::sign_in(ctx.store(), ctx.deps(), c.email, c.password,
-                                 ctx.request().remote_addr);
+    auto grant =
+        domain::sign_in(ctx.store(), ctx.deps(), c.email, c.password, ctx.request().remote_addr);
     return ok(grant_json(grant));
   });
 

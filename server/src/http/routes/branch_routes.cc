@@ -15,9 +15,8 @@ void add_branch_routes(Router& r) {
   // Every signed-in member reads branches: they fill the selectors of checkout,
   // filters and staff screens. Changing them is for owners.
   r.add("GET", "/branches", Rule::signed_in(), [](RequestContext& ctx) {
-    return ctx.read([&](storage::Tx& tx) {
-      return ok(branches_json(domain::list_branches(tx, ctx.actor())));
-    });
+    return ctx.read(
+        [&](storage::Tx& tx) { return ok(branches_json(domain::list_branches(tx, ctx.actor()))); });
   });
 
   r.add("GET", "/branches/:id", Rule::signed_in(), [](RequestContext& ctx) {

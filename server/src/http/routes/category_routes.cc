@@ -43,8 +43,8 @@ void add_category_routes(Router& r) {
   r.add("PUT", "/categories/business/:id", kManageCategories, [](RequestContext& ctx) {
     auto in = validation::read_category(ctx.body());
     return ctx.write([&](storage::Tx& tx) {
-      return ok(category_json(
-          domain::update_category(tx, ctx.deps(), ctx.actor(), ctx.param("id"), in)));
+      return ok(
+          category_json(domain::update_category(tx, ctx.deps(), ctx.actor(), ctx.param("id"), in)));
     });
   });
 

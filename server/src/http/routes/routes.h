@@ -6,11 +6,11 @@
 
 namespace mv::http {
 
-void add_account_routes(Router& router);   // /auth, /business/register, /users/change-password
-void add_business_routes(Router& router);  // /business/profile
-void add_staff_routes(Router& router);     // /users
-void add_branch_routes(Router& router);    // /branches
-void add_category_routes(Router& router);  // /categories/business
+void add_account_routes(Router& router);    // /auth, /business/register, /users/change-password
+void add_business_routes(Router& router);   // /business/profile
+void add_staff_routes(Router& router);      // /users
+void add_branch_routes(Router& router);     // /branches
+void add_category_routes(Router& router);   // /categories/business
 void add_inventory_routes(Router& router);  // /inventory
 
 void add_all_routes(Router& router);

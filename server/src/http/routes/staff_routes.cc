@@ -48,8 +48,8 @@ void add_staff_routes(Router& r) {
   r.add("PATCH", "/users/:id", kManageStaff, [](RequestContext& ctx) {
     auto changes = validation::read_staff_changes(ctx.body());
     return ctx.write([&](storage::Tx& tx) {
-      return ok(staff_json(
-          domain::update_staff(tx, ctx.deps(), ctx.actor(), ctx.param("id"), changes)));
+      return ok(
+          staff_json(domain::update_staff(tx, ctx.deps(), ctx.actor(), ctx.param("id"), changes)));
     });
   });
 
@@ -69,8 +69,8 @@ void add_staff_routes(Router& r) {
 
   r.add("PATCH", "/users/:id/enable", kManageStaff, [](RequestContext& ctx) {
     return ctx.write([&](storage::Tx& tx) {
-      return ok(staff_json(
-          domain::set_staff_access(tx, ctx.deps(), ctx.actor(), ctx.param("id"), true)));
+      return ok(
+          staff_json(domain::set_staff_access(tx, ctx.deps(), ctx.actor(), ctx.param("id"), true)));
     });
   });
 

@@ -136,8 +136,9 @@ CREATE TABLE idempotency_keys (
 }
 
 void migrate(Db& db) {
-  db.exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
-          "applied_at INTEGER NOT NULL DEFAULT (unixepoch()))");
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
+      "applied_at INTEGER NOT NULL DEFAULT (unixepoch()))");
   int current = 0;
   {
     Query q(db, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
@@ -146,8 +147,8 @@ void migrate(Db& db) {
   int newest = migrations().empty() ? 0 : migrations().back().version;
   if (current > newest) {
     throw StorageError("the database was written by a newer Mercavolt service (schema " +
-                       std::to_string(current) + ", this program knows " +
-                       std::to_string(newest) + ")");
+                       std::to_string(current) + ", this program knows " + std::to_string(newest) +
+                       ")");
   }
   for (const Migration& m : migrations()) {
     if (m.version <= current) continue;

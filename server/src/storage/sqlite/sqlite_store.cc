@@ -127,16 +127,18 @@ class SqliteBranchRepo : public BranchRepo {
   }
 
   std::optional<BranchRow> find(const std::string& business_id, const std::string& id) override {
-    Query q(db_, "SELECT " MV_BRANCH_COLUMNS " FROM branches WHERE business_id = ? AND id = ? AND "
-                                   "deleted_at IS NULL");
+    Query q(db_, "SELECT " MV_BRANCH_COLUMNS
+                 " FROM branches WHERE business_id = ? AND id = ? AND "
+                 "deleted_at IS NULL");
     q.bind(business_id).bind(id);
     if (!q.next()) return std::nullopt;
     return read_branch(q);
   }
 
   std::vector<BranchRow> list(const std::string& business_id) override {
-    Query q(db_, "SELECT " MV_BRANCH_COLUMNS " FROM branches WHERE business_id = ? AND deleted_at IS NULL "
-                                   "ORDER BY created_at, id");
+    Query q(db_, "SELECT " MV_BRANCH_COLUMNS
+                 " FROM branches WHERE business_id = ? AND deleted_at IS NULL "
+                 "ORDER BY created_at, id");
     q.bind(business_id);
     std::vector<BranchRow> out;
     while (q.next()) out.push_back(read_branch(q));
@@ -173,8 +175,8 @@ class SqliteBranchRepo : public BranchRepo {
 
 // ---- users ----------------------------------------------------------------
 
-#define MV_USER_COLUMNS                                                                   \
-  "id, business_id, name, email, phone, role, branch_id, status, password_hash, "          \
+#define MV_USER_COLUMNS                                                           \
+  "id, business_id, name, email, phone, role, branch_id, status, password_hash, " \
   "require_password_change, referral_code, created_at, updated_at"
 
 class SqliteUserRepo : public UserRepo {
@@ -204,8 +206,9 @@ class SqliteUserRepo : public UserRepo {
   }
 
   std::optional<UserRow> find(const std::string& business_id, const std::string& id) override {
-    Query q(db_, "SELECT " MV_USER_COLUMNS " FROM users WHERE business_id = ? AND id = ? AND "
-                                   "deleted_at IS NULL");
+    Query q(db_, "SELECT " MV_USER_COLUMNS
+                 " FROM users WHERE business_id = ? AND id = ? AND "
+                 "deleted_at IS NULL");
     q.bind(business_id).bind(id);
     return one(q);
   }
@@ -226,13 +229,15 @@ class SqliteUserRepo : public UserRepo {
                             const std::optional<std::string>& branch_id) override {
     std::vector<UserRow> out;
     if (branch_id) {
-      Query q(db_, "SELECT " MV_USER_COLUMNS " FROM users WHERE business_id = ? AND deleted_at IS NULL AND "
-          "(branch_id = ? OR branch_id IS NULL) ORDER BY created_at, id");
+      Query q(db_, "SELECT " MV_USER_COLUMNS
+                   " FROM users WHERE business_id = ? AND deleted_at IS NULL AND "
+                   "(branch_id = ? OR branch_id IS NULL) ORDER BY created_at, id");
       q.bind(business_id).bind(*branch_id);
       while (q.next()) out.push_back(read(q));
     } else {
-      Query q(db_, "SELECT " MV_USER_COLUMNS " FROM users WHERE business_id = ? AND deleted_at IS NULL "
-                                     "ORDER BY created_at, id");
+      Query q(db_, "SELECT " MV_USER_COLUMNS
+                   " FROM users WHERE business_id = ? AND deleted_at IS NULL "
+                   "ORDER BY created_at, id");
       q.bind(business_id);
       while (q.next()) out.push_back(read(q));
     }
@@ -426,8 +431,7 @@ class SqliteSessionRepo : public SessionRepo {
  public:
   explicit SqliteSessionRepo(Db& db) : db_(db) {}
 
-  void open_family(const std::string& family_id, const std::string& user_id,
-                   int64_t now) override {
+  void open_family(const std::string& family_id, const std::string& user_id, int64_t now) override {
     Query(db_, "INSERT INTO session_families(id, user_id, created_at) VALUES (?,?,?)")
         .bind(family_id)
         .bind(user_id)
@@ -563,7 +567,10 @@ class SqlitePasswordResetRepo : public PasswordResetRepo {
   }
 
   void set_attempts(const std::string& id, int attempts) override {
-    Query(db_, "UPDATE password_resets SET attempts = ? WHERE id = ?").bind(attempts).bind(id).run();
+    Query(db_, "UPDATE password_resets SET attempts = ? WHERE id = ?")
+        .bind(attempts)
+        .bind(id)
+        .run();
   }
 
   void mark_used(const std::string& id) override {
@@ -590,8 +597,8 @@ class SqliteIdempotencyRepo : public IdempotencyRepo {
     return StoredAnswerRow{q.text(0), static_cast<int>(q.int64(1)), q.text(2)};
   }
 
-  void insert(const std::string& business_id, const std::string& key,
-              const StoredAnswerRow& a, int64_t now) override {
+  void insert(const std::string& business_id, const std::string& key, const StoredAnswerRow& a,
+              int64_t now) override {
     Query(db_,
           "INSERT INTO idempotency_keys(business_id, key, fingerprint, status, body, created_at) "
           "VALUES (?,?,?,?,?,?)")
