@@ -1,5 +1,5 @@
 import { Download, Printer } from 'lucide-react';
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import productLogo from '../../../../core/assets/logo.png';
 import { formatNaira } from '../../../../core/format';
@@ -10,7 +10,9 @@ import {
   PRINTABLE_RECEIPT_ID,
   RECEIPT_LOGO_CLASS,
   exportReceiptPdf,
+  measurePrintedHeightMm,
   printReceipt,
+  receiptPageRule,
 } from '../lib/receipt-output';
 import { deriveReceipt } from '../lib/receipt-values';
 import '../receipt.css';
@@ -38,6 +40,22 @@ function useLogoDataUrl(src: string): string {
 }
 
 /**
+ * While the receipt is open the printed page is sized to it: 80 mm wide and
+ * exactly as long as the receipt, whoever starts the printing.
+ */
+function useReceiptPageSize(card: RefObject<HTMLDivElement | null>, deps: unknown[]): void {
+  useLayoutEffect(() => {
+    if (!card.current) return;
+    const style = document.createElement('style');
+    style.dataset.receiptPage = '';
+    style.textContent = receiptPageRule(measurePrintedHeightMm(card.current));
+    document.head.appendChild(style);
+    return () => style.remove();
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the caller lists what changes the receipt's length
+  }, deps);
+}
+
+/**
  * One sale as a customer receipt, over the whole window, with printing on the
  * 80 mm roll and PDF export. The receipt draws with its own light colours in
  * either theme, so the printout and the PDF always look the same.
@@ -52,6 +70,8 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
   );
   const logoSource = values?.businessLogo ?? productLogo;
   const logo = useLogoDataUrl(logoSource);
+  const card = useRef<HTMLDivElement>(null);
+  useReceiptPageSize(card, [values]);
 
   if (!sale || !values) return null;
   const contacts = [
@@ -62,7 +82,13 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
   // Rendered straight into <body>, outside the workspace, so printing can drop everything else.
   return createPortal(
     <div className="receipt-modal-overlay">
-      <div className="receipt-modal-content" role="dialog" aria-modal="true" aria-label="Receipt">
+      <div
+        ref={card}
+        className="receipt-modal-content"
+        role="dialog"
+        aria-modal="true"
+        aria-label="Receipt"
+      >
         <div className="receipt-toolbar no-print">
           <button type="button" className="receipt-btn receipt-btn-close" onClick={onClose}>
             Close

@@ -7,6 +7,33 @@ import { pdfFileName, printTitle } from './receipt-values';
 
 export const PRINTABLE_RECEIPT_ID = 'printable-receipt';
 export const RECEIPT_LOGO_CLASS = 'receipt-logo';
+/** Lays a copy of the receipt card out as it prints, off screen, to measure it. */
+export const RECEIPT_MEASURE_CLASS = 'receipt-measure';
+
+const MM_PER_CSS_PX = 25.4 / 96;
+
+/**
+ * The page rule of a receipt: 80 mm wide and as long as the receipt, so the
+ * roll is cut right after it. `heightMm` is rounded up, plus 2 mm so that a
+ * rounding difference never pushes the last line onto a second page.
+ */
+export function receiptPageRule(heightMm: number): string {
+  return `@page { size: 80mm ${Math.ceil(heightMm) + 2}mm; margin: 0; }`;
+}
+
+/** How long the receipt card prints, in millimetres, from a copy laid out at 80 mm. */
+export function measurePrintedHeightMm(card: HTMLElement): number {
+  const copy = card.cloneNode(true) as HTMLElement;
+  copy.classList.add(RECEIPT_MEASURE_CLASS);
+  copy.removeAttribute('role');
+  copy.querySelector(`#${PRINTABLE_RECEIPT_ID}`)?.removeAttribute('id');
+  document.body.appendChild(copy);
+  try {
+    return copy.getBoundingClientRect().height * MM_PER_CSS_PX;
+  } finally {
+    copy.remove();
+  }
+}
 
 /**
  * Opens the print dialog with the document titled after the sale, since the
@@ -72,7 +99,8 @@ export async function exportReceiptPdf(
     const image = canvas.toDataURL('image/png');
     const pdf = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4' });
     const box = pdfImageBox(canvas.width, canvas.height);
-    pdf.addImage(image, 'PNG', box.x, box.y, box.width, box.height);
+    // Compressed: a raw 2250-pixel-wide receipt image would make a PDF of several megabytes.
+    pdf.addImage(image, 'PNG', box.x, box.y, box.width, box.height, undefined, 'FAST');
     pdf.save(pdfFileName(sale));
   } catch (err) {
     console.error('Failed to export PDF:', err);
