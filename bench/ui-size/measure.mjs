@@ -18,7 +18,9 @@ import zlib from 'node:zlib';
 const [distArg, uiDir, referenceArg] = process.argv.slice(2);
 const dist = path.resolve(distArg);
 const reference = Number(referenceArg);
-const { chromium } = createRequire(path.join(path.resolve(uiDir), 'package.json'))('playwright-core');
+const { chromium } = createRequire(path.join(path.resolve(uiDir), 'package.json'))(
+  'playwright-core',
+);
 
 const TEXT = 'Sign in to your POS business';
 const TYPES = {
@@ -88,7 +90,9 @@ try {
     observer.observe(document, { childList: true, subtree: true, characterData: true });
   }, TEXT);
   await page.goto(`${origin}/index.html`);
-  await page.waitForFunction(() => window.__signInPaintedAt !== undefined, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.__signInPaintedAt !== undefined, null, {
+    timeout: 60000,
+  });
   loaded = await page.evaluate(() => {
     const paintedAt = window.__signInPaintedAt;
     // The page icon is for a browser's tab strip; the host keeps no icon
@@ -96,8 +100,12 @@ try {
     const icons = new Set([...document.querySelectorAll('link[rel~=icon]')].map((l) => l.href));
     const entries = performance.getEntriesByType('resource');
     return {
-      before: entries.filter((e) => e.startTime <= paintedAt && !icons.has(e.name)).map((e) => e.name),
-      after: entries.filter((e) => e.startTime > paintedAt && !icons.has(e.name)).map((e) => e.name),
+      before: entries
+        .filter((e) => e.startTime <= paintedAt && !icons.has(e.name))
+        .map((e) => e.name),
+      after: entries
+        .filter((e) => e.startTime > paintedAt && !icons.has(e.name))
+        .map((e) => e.name),
       icons: entries.filter((e) => icons.has(e.name)).map((e) => e.name),
     };
   });
@@ -122,20 +130,19 @@ const rows = [`${origin}/index.html`, ...loaded.before.filter(local)].map((url) 
   return { name: path.relative(dist, file), raw: bytes.length, br: brotli(bytes) };
 });
 
-const pad = (s, n) => String(s).padStart(n);
-const name = (s) => s.padEnd(48);
-console.log(`loaded before "${TEXT}" is painted (Brotli q11):`);
-for (const r of rows) console.log(`  ${name(r.name)}${pad(r.raw.toLocaleString('en'), 10)} raw ${pad(r.br.toLocaleString('en'), 9)} br`);
+const figure = (n, width) => n.toLocaleString('en').padStart(width);
+const line = (name, raw, br) => `  ${name.padEnd(48)}${figure(raw, 10)} raw ${figure(br, 9)} br`;
 const total = rows.reduce((sum, r) => sum + r.br, 0);
 const raw = rows.reduce((sum, r) => sum + r.raw, 0);
-console.log(`  ${name('total')}${pad(raw.toLocaleString('en'), 10)} raw ${pad(total.toLocaleString('en'), 9)} br`);
+console.log(`loaded before "${TEXT}" is painted (Brotli q11):`);
+for (const r of rows) console.log(line(r.name, r.raw, r.br));
+console.log(line('total', raw, total));
 console.log(`reference build: ${reference.toLocaleString('en')} br`);
 console.log(`ratio: ${(total / reference).toFixed(3)} (goal ≤ 0.35)`);
+const paths = (urls) => urls.map((u) => (local(u) ? new URL(u).pathname : u)).join(', ');
 if (loaded.icons.length) {
-  console.log(`not counted: the page icon (${loaded.icons.map((u) => new URL(u).pathname).join(', ')}), never fetched by the host`);
+  console.log(`not counted: the page icon (${paths(loaded.icons)}), which the host never fetches`);
 }
-if (loaded.after.length) {
-  console.log('requested after the paint (not counted):');
-  for (const url of loaded.after) console.log(`  ${local(url) ? new URL(url).pathname : url}`);
-}
-if (outside.length) console.log(`requests outside the interface files: ${outside.join(', ')}`);
+if (loaded.after.length)
+  console.log(`requested after the paint (not counted): ${paths(loaded.after)}`);
+if (outside.length) console.log(`requests outside the interface files: ${paths(outside)}`);

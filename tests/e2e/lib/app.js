@@ -71,7 +71,9 @@ export class App {
    */
   async visibleByText(text, { within = '' } = {}) {
     const t = xpathString(text);
-    return this.visible(`${within}//*[normalize-space(.)=${t} and not(*[normalize-space(.)=${t}])]`);
+    return this.visible(
+      `${within}//*[normalize-space(.)=${t} and not(*[normalize-space(.)=${t}])]`,
+    );
   }
 
   /** Waits until `text` is displayed and returns the first such element. */

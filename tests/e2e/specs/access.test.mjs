@@ -10,8 +10,16 @@ import { removeDir, startService, tempDir } from '../lib/index.js';
 
 // The demo business's accounts (see the service's --seed-demo).
 const OWNER = { name: 'Nkechi Okafor', email: 'owner@demo.mercavolt.ng', password: 'Provisions#1' };
-const MANAGER = { name: 'Tunde Bello', email: 'manager@demo.mercavolt.ng', password: 'Manager#Yaba2' };
-const ATTENDANT = { name: 'Aisha Musa', email: 'attendant@demo.mercavolt.ng', password: 'Counter#Ikeja3' };
+const MANAGER = {
+  name: 'Tunde Bello',
+  email: 'manager@demo.mercavolt.ng',
+  password: 'Manager#Yaba2',
+};
+const ATTENDANT = {
+  name: 'Aisha Musa',
+  email: 'attendant@demo.mercavolt.ng',
+  password: 'Counter#Ikeja3',
+};
 
 let service;
 let serviceDir;

@@ -4,12 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import {
-  activateAccount,
-  callService,
-  registerBusiness,
-  signInByApi,
-} from '../lib/accounts.js';
+import { activateAccount, callService, registerBusiness, signInByApi } from '../lib/accounts.js';
 import { SIGN_IN_TEXT, launchSignedOut } from '../lib/app.js';
 import { removeDir, startService, tempDir, waitFor } from '../lib/index.js';
 
@@ -94,9 +89,15 @@ test('an expired access token is renewed and the refused requests resent, unnoti
       .slice(renewal + 1)
       .find((q) => q.method === r.method && q.path === r.path);
     assert.ok(resent, `${r.method} ${r.path} was resent`);
-    assert.ok(resent.status >= 200 && resent.status < 300, `${r.method} ${r.path} resent: ${resent.status}`);
+    assert.ok(
+      resent.status >= 200 && resent.status < 300,
+      `${r.method} ${r.path} resent: ${resent.status}`,
+    );
   });
-  assert.ok(requests.some((r) => r.status === 401), 'a request met the expired token');
+  assert.ok(
+    requests.some((r) => r.status === 401),
+    'a request met the expired token',
+  );
 
   // Still signed in, with the renewed tokens in the keychain and no error shown.
   assert.equal(await app.hasText(SIGN_IN_TEXT), false);
