@@ -1,0 +1,277 @@
+// Inventory reads on a large catalogue: 100,000 items in one branch, then the
+// latency of a name search, a barcode lookup and the first list page through
+// the running service, beside a full scan of the same searches done directly
+// in SQLite (LIKE over every row, as a search without the index would be).
+// Prints figures; passes or fails nothing. Run through bench/inventory/run.sh.
+#include <httplib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "app/service.h"
+#include "domain/crypto.h"
+#include "domain/inventory_barcode.h"
+#include "http/router.h"
+#include "http/routes/routes.h"
+#include "storage/sqlite/sqlite_db.h"
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+struct Figures {
+  double p50 = 0;
+  double p95 = 0;
+  size_t count = 0;
+};
+
+Figures summarise(std::vector<double> ms) {
+  Figures f;
+  f.count = ms.size();
+  if (ms.empty()) return f;
+  std::sort(ms.begin(), ms.end());
+  f.p50 = ms[ms.size() / 2];
+  f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  return f;
+}
+
+template <typename F>
+Figures time_each(int runs, F&& once) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    auto t0 = Clock::now();
+    if (once(i)) ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  return summarise(ms);
+}
+
+void print(const char* what, const Figures& f, const char* goal = "") {
+  std::printf("  %-44s p50 %8.2f ms   p95 %8.2f ms   (%zu)%s\n", what, f.p50, f.p95, f.count, goal);
+}
+
+std::string read_mail_password(const std::string& outbox) {
+  for (const auto& e : std::filesystem::directory_iterator(outbox)) {
+    std::ifstream in(e.path());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    auto at = text.find("Temporary password: ");
+    if (at != std::string::npos) return text.substr(at + 20, 12);
+  }
+  return "";
+}
+
+json post(httplib::Client& cli, const std::string& path, const json& body,
+          const std::string& token = "") {
+  httplib::Headers h;
+  if (!token.empty()) h.emplace("Authorization", "Bearer " + token);
+  auto r = cli.Post(path.c_str(), h, body.dump(), "application/json");
+  if (!r || r->status >= 300) {
+    std::fprintf(stderr, "bench: %s failed (%d)\n", path.c_str(), r ? r->status : 0);
+    std::exit(1);
+  }
+  return json::parse(r->body);
+}
+
+const std::vector<std::string> kBrands = {
+    "Peak",      "Milo",   "Dano",      "Golden Penny", "Indomie",   "Dangote",      "Honeywell",
+    "Kellogg's", "Nestle", "Cadbury",   "Power",        "Mama Gold", "Devon King's", "Gino",
+    "Titus",     "Bama",   "Hollandia", "Three Crowns", "Knorr",     "Maggi"};
+const std::vector<std::string> kProducts = {
+    "Milk",    "Sugar",    "Semovita",       "Noodles",    "Rice",      "Flour",    "Tomato Paste",
+    "Sardine", "Oil",      "Seasoning Cube", "Cornflakes", "Chocolate", "Biscuit",  "Juice",
+    "Yoghurt", "Beverage", "Spaghetti",      "Macaroni",   "Salt",      "Detergent"};
+const std::vector<std::string> kSizes = {"50g", "100g", "400g", "500g", "1kg",
+                                         "2kg", "5kg",  "1L",   "2L"};
+const std::vector<std::string> kVariants = {"Sachet", "Tin",    "Pack",    "Carton",
+                                            "Bottle", "Refill", "Jar",     "Family",
+                                            "Mini",   "Max",    "Classic", "Lite"};
+
+std::string url_encode(const std::string& s) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+      out += static_cast<char>(c);
+    } else {
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int64_t items = 100000;
+  int runs = 400;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--items") items = std::stoll(argv[i + 1]);
+    if (a == "--runs") runs = std::stoi(argv[i + 1]);
+  }
+  std::string dir = (std::filesystem::temp_directory_path() /
+                     ("mv-inventory-bench-" + std::to_string(::getpid())))
+                        .string();
+  std::filesystem::create_directories(dir);
+
+  mv::app::Options options;
+  options.data_dir = dir + "/service";
+  options.port = 0;
+  options.cors_origins = {"mercavolt://app"};
+  options.access_log = std::getenv("MV_BENCH_ACCESS_LOG") != nullptr;
+  int code = 0;
+  {
+    mv::app::Service service(options);
+    int port = service.start();
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_keep_alive(true);
+    cli.set_tcp_nodelay(true);
+    post(cli, "/api/v1/business/register",
+         {{"businessName", "Bench"},
+          {"businessEmail", "b@bench.ng"},
+          {"businessPhone", "1"},
+          {"ownerName", "Bench Owner"},
+          {"ownerEmail", "owner@bench.ng"}});
+    std::string temp = read_mail_password(service.outbox_dir());
+    json first = post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", temp}});
+    const std::string password = "Bench#pass1";
+    post(cli, "/api/v1/users/change-password", {{"newPassword", password}},
+         first["data"]["accessToken"]);
+    json session =
+        post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", password}});
+    std::string token = session["data"]["accessToken"];
+    std::string business = session["data"]["businessId"];
+    std::string branch = session["data"]["user"]["business"]["branches"][0]["_id"];
+    httplib::Headers auth = {{"Authorization", "Bearer " + token}};
+
+    std::printf("Mercavolt inventory benchmark: %lld items in one branch, %d runs per figure\n",
+                static_cast<long long>(items), runs);
+    std::mt19937 rng(42);
+    auto pick = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
+    std::vector<std::string> names;
+    std::vector<std::string> codes;
+    auto seed_start = Clock::now();
+    service.store().write([&](mv::storage::Tx& tx) {
+      for (int64_t i = 0; i < items; ++i) {
+        mv::storage::InventoryItemRow r;
+        r.id = mv::domain::new_id();
+        r.business_id = business;
+        r.branch_id = branch;
+        r.name = pick(kBrands) + " " + pick(kProducts) + " " + pick(kSizes) + " " + pick(kVariants);
+        std::string digits = "20";
+        for (int d = 0; d < 10; ++d) digits += static_cast<char>('0' + rng() % 10);
+        r.barcode = digits + mv::domain::ean13_check_digit(digits);
+        r.barcode_source = "MERCAVOLT_GENERATED";
+        r.total_quantity_q = 4 * static_cast<int64_t>(rng() % 500);
+        r.piece_selling_kobo = 100 * static_cast<int64_t>(50 + rng() % 5000);
+        r.created_at = r.updated_at = 1700000000000 + i;
+        // A clash of random codes is possible at this size; skip the item.
+        if (tx.inventory().barcode_holder(business, *r.barcode, "")) continue;
+        tx.inventory().insert(r);
+        names.push_back(r.name);
+        codes.push_back(*r.barcode);
+      }
+    });
+    std::printf("  seeded in %.1f s\n\n",
+                std::chrono::duration<double>(Clock::now() - seed_start).count());
+
+    // Each search is a piece of a real item's name, 4 to 8 characters long
+    // from a random place, as a cashier would type it.
+    std::vector<std::string> searches;
+    for (int i = 0; i < runs; ++i) {
+      const std::string& n = names[rng() % names.size()];
+      size_t len = 4 + rng() % 5;
+      size_t at = rng() % (n.size() > len ? n.size() - len : 1);
+      searches.push_back(n.substr(at, len));
+    }
+    auto get_ok = [&](const std::string& path) {
+      auto r = cli.Get(path.c_str(), auth);
+      return r && r->status == 200;
+    };
+    for (int i = 0; i < 20; ++i) get_ok("/api/v1/inventory?page=1&limit=20");  // warm up
+
+    // The same requests handed straight to the service's router: bearer check,
+    // rights, validation, SQL and JSON, without the socket.
+    mv::http::Router router(mv::http::Services{service.store(), service.deps()});
+    mv::http::add_all_routes(router);
+    auto dispatch_ok = [&](const std::string& path, std::multimap<std::string, std::string> query) {
+      mv::http::HttpRequest req;
+      req.method = "GET";
+      req.path = path;
+      req.query = std::move(query);
+      req.headers["authorization"] = "Bearer " + token;
+      return router.dispatch(req).status == 200;
+    };
+    std::printf("In the service (router, no socket):\n");
+    Figures search_in = time_each(runs, [&](int i) {
+      return dispatch_ok("/api/v1/inventory",
+                         {{"page", "1"}, {"limit", "20"}, {"search", searches[i]}});
+    });
+    print("search: part of a name", search_in, "   goal: p95 <= 15 ms");
+    Figures lookup_in = time_each(runs, [&](int i) {
+      return dispatch_ok("/api/v1/inventory/lookup/barcode/" + codes[(i * 7919) % codes.size()],
+                         {});
+    });
+    print("barcode lookup", lookup_in, "   goal: p95 <= 3 ms");
+    Figures first_in = time_each(runs, [&](int) {
+      return dispatch_ok("/api/v1/inventory", {{"page", "1"}, {"limit", "20"}});
+    });
+    print("first page of 20", first_in);
+
+    std::printf("\nThrough HTTP (one client, kept-alive connection):\n");
+    Figures search = time_each(runs, [&](int i) {
+      return get_ok("/api/v1/inventory?page=1&limit=20&search=" + url_encode(searches[i]));
+    });
+    print("GET /inventory?search=<part of a name>", search);
+    Figures lookup = time_each(runs, [&](int i) {
+      return get_ok("/api/v1/inventory/lookup/barcode/" + codes[(i * 7919) % codes.size()]);
+    });
+    print("GET /inventory/lookup/barcode/<code>", lookup);
+    Figures first_page =
+        time_each(runs, [&](int) { return get_ok("/api/v1/inventory?page=1&limit=20"); });
+    print("GET /inventory?page=1&limit=20", first_page);
+
+    // The same searches as a full scan: the page and its count by LIKE over
+    // every item of the business, straight on the database file.
+    mv::storage::sqlite::Db db(service.database_path());
+    Figures scan = time_each(runs, [&](int i) {
+      std::string like = "%" + searches[i] + "%";
+      mv::storage::sqlite::Query page(
+          db,
+          "SELECT id, name FROM inventory_items NOT INDEXED WHERE business_id = ? AND "
+          "deleted_at IS NULL AND (name LIKE ? OR barcode LIKE ?) ORDER BY created_at DESC "
+          "LIMIT 20");
+      page.bind(business).bind(like).bind(like);
+      while (page.next()) {
+      }
+      mv::storage::sqlite::Query count(
+          db,
+          "SELECT COUNT(*) FROM inventory_items NOT INDEXED WHERE business_id = ? AND "
+          "deleted_at IS NULL AND (name LIKE ? OR barcode LIKE ?)");
+      count.bind(business).bind(like).bind(like);
+      count.next();
+      return true;
+    });
+    std::printf("\nReference (same searches, in-process, no HTTP):\n");
+    print("full scan with LIKE (page + count)", scan);
+    std::printf("\n  full scan / indexed search in the service: p50 %.1fx, p95 %.1fx\n",
+                scan.p50 / std::max(search_in.p50, 1e-9), scan.p95 / std::max(search_in.p95, 1e-9));
+    if (search_in.count == 0 || lookup_in.count == 0 || first_in.count == 0 || search.count == 0 ||
+        lookup.count == 0 || first_page.count == 0) {
+      code = 1;
+    }
+  }
+  std::filesystem::remove_all(dir);
+  return code;
+}
