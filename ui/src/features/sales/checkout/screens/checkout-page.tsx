@@ -105,6 +105,8 @@ export default function CheckoutPage() {
   const drafts = usePosDraftsStore((s) => s.drafts);
   const barcodeField = useRef<HTMLInputElement>(null);
   const productRequest = useRef(0);
+  // Set at once on a press, before React re-renders: a double press must not send two sales.
+  const submitting = useRef(false);
 
   const patch = useCallback(
     (change: Partial<CheckoutState>) => setState((s) => ({ ...s, ...change })),
@@ -196,7 +198,7 @@ export default function CheckoutPage() {
 
   /** Runs the checkout on `from` (the screen's state, or a draft just loaded into it). */
   const checkout = async (from: CheckoutState) => {
-    if (from.cart.length === 0 || from.submitting) return;
+    if (from.cart.length === 0 || submitting.current) return;
     const transaction = transactionOf(from);
     const problem = checkoutProblem(transaction);
     if (problem) {
@@ -205,6 +207,7 @@ export default function CheckoutPage() {
     }
     const record = buildSaleRecord(transaction);
     const toPay = cartTotals(from.cart, from.globalDiscount).totalToPay;
+    submitting.current = true;
     patch({ submitting: true });
     try {
       const result = await submitSale(record, displayItems(from.cart));
@@ -220,6 +223,8 @@ export default function CheckoutPage() {
     } catch (err) {
       toast.error(errorMessage(err, CHECKOUT_FAILED_TEXT));
       patch({ submitting: false });
+    } finally {
+      submitting.current = false;
     }
   };
 
@@ -351,7 +356,13 @@ export default function CheckoutPage() {
             >
               New Transaction
             </button>
-            <button type="button" className="pos-link" onClick={() => setDraftsOpen(true)}>
+            <button
+              type="button"
+              className="pos-link"
+              // Loading a draft while a sale is on its way would lose it to the sale's reset.
+              disabled={state.submitting}
+              onClick={() => setDraftsOpen(true)}
+            >
               Drafts{drafts.length > 0 ? ` (${drafts.length})` : ''}
             </button>
           </span>
@@ -555,7 +566,7 @@ export default function CheckoutPage() {
             <button
               type="button"
               className="btn btn-secondary pos-draft-btn"
-              disabled={emptyCart}
+              disabled={emptyCart || state.submitting}
               onClick={saveDraft}
             >
               Save as Draft
