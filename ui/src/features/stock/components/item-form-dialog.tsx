@@ -12,6 +12,7 @@ import { Modal } from '../../../core/ui/modal';
 import { BranchSelect, CategorySelect } from '../../../core/ui/reference-selects';
 import { SAVE_FAILED_TEXT, saveItem, type SaveOutcome } from '../inventory-actions';
 import {
+  chooseBarcodeMode,
   emptyItemForm,
   itemToForm,
   setPackagePrice,
@@ -148,7 +149,7 @@ export function ItemFormDialog({
                   type="button"
                   className={form.barcodeMode === mode ? 'inv-mode-btn is-active' : 'inv-mode-btn'}
                   aria-pressed={form.barcodeMode === mode}
-                  onClick={() => set('barcodeMode', mode)}
+                  onClick={() => setForm((f) => chooseBarcodeMode(f, mode, item))}
                 >
                   {label}
                 </button>

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { InventoryItem } from '../../../core/records/inventory/inventory-item';
 import {
   asksForNewBarcode,
+  chooseBarcodeMode,
   buildItemPayload,
   emptyItemForm,
   itemToForm,
@@ -9,6 +10,8 @@ import {
   totalPieces,
   type ItemFormState,
 } from './item-form';
+
+type BarcodeModeStep = ItemFormState['barcodeMode'];
 
 const form = (over: Partial<ItemFormState>): ItemFormState => ({ ...emptyItemForm(), ...over });
 
@@ -301,5 +304,39 @@ describe('payload building', () => {
         form({ quantityInPiece: '', buyingPricePerPiece: 'abc', sellingPricePerPiece: '' }),
       ),
     ).toMatchObject({ quantityInPiece: 0, buyingPricePerPiece: 0, sellingPricePerPiece: 0 });
+  });
+});
+
+describe('barcode mode buttons', () => {
+  const manufactured: InventoryItem = { barcode: '5012345678900', barcodeSource: 'MANUFACTURER' };
+  const generated: InventoryItem = {
+    barcode: '2001234567893',
+    barcodeSource: 'MERCAVOLT_GENERATED',
+  };
+  it.each<[string, InventoryItem | null, BarcodeModeStep[], string]>([
+    ['a manufacturer code is not offered as a generated one', manufactured, ['generate'], ''],
+    [
+      'and comes back when leaving generate mode',
+      manufactured,
+      ['generate', 'manufacturer'],
+      '5012345678900',
+    ],
+    ['a generated code stays in generate mode', generated, ['none', 'generate'], '2001234567893'],
+    [
+      'a typed code survives switching to none and back',
+      null,
+      ['manufacturer', 'none', 'manufacturer'],
+      'typed',
+    ],
+    ['a new item in generate mode asks for a code', null, ['generate'], ''],
+  ])('%s', (_name, item, steps, expected) => {
+    let f = item ? itemToForm(item) : emptyItemForm();
+    for (const mode of steps) {
+      f = chooseBarcodeMode(f, mode, item);
+      if (mode === 'manufacturer' && item === null && f.barcode === '')
+        f = { ...f, barcode: 'typed' };
+    }
+    expect(f.barcode).toBe(expected);
+    expect(f.barcodeMode).toBe(steps[steps.length - 1]);
   });
 });

@@ -198,6 +198,28 @@ export function buildItemPayload(form: ItemFormState): ItemPayload {
   return payload as ItemPayload;
 }
 
+/**
+ * The form after a barcode mode button. Generate mode carries only a code the
+ * service generated for this item (a manufacturer's code would otherwise be
+ * sent back as if it were one); leaving it brings back the item's own
+ * manufacturer code, if any, for editing.
+ */
+export function chooseBarcodeMode(
+  form: ItemFormState,
+  mode: BarcodeMode,
+  item: InventoryItem | null,
+): ItemFormState {
+  if (mode === form.barcodeMode) return form;
+  const own = (source: BarcodeSource) =>
+    item?.barcodeSource === source && typeof item.barcode === 'string' ? item.barcode : '';
+  if (mode === 'generate')
+    return { ...form, barcodeMode: mode, barcode: own('MERCAVOLT_GENERATED') };
+  if (form.barcodeMode === 'generate') {
+    return { ...form, barcodeMode: mode, barcode: own('MANUFACTURER') };
+  }
+  return { ...form, barcodeMode: mode };
+}
+
 /** Saving asks the service for a new code: generate mode with no code yet. */
 export function asksForNewBarcode(form: ItemFormState): boolean {
   return form.barcodeMode === 'generate' && form.barcode === '';
