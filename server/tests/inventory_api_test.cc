@@ -68,7 +68,8 @@ class InventoryApi : public ServiceTest {
 
 TEST_F(InventoryApi, AnItemKeepsItsPackagesExactlyAndEmbedsItsBranchAndCategory) {
   json made = create("Peak Milk", {{"quantityInPiece", 2.25}, {"sellingPricePerPiece", 83.33}});
-  EXPECT_EQ(made["branchId"]["branchName"], biz_.owner.user["business"]["branches"][0]["branchName"]);
+  EXPECT_EQ(made["branchId"]["branchName"],
+            biz_.owner.user["business"]["branches"][0]["branchName"]);
   EXPECT_EQ(made["category"], (json{{"_id", category_}, {"name", "Dairy"}}));
   EXPECT_EQ(made["quantityInPiece"], 2.25);
   EXPECT_EQ(made["sellingPricePerPiece"], 83.33);
@@ -79,8 +80,8 @@ TEST_F(InventoryApi, AnItemKeepsItsPackagesExactlyAndEmbedsItsBranchAndCategory)
 
   // An update replaces what it sends and keeps the rest.
   std::string id = made["_id"];
-  Reply u = api_->patch("/api/v1/inventory/" + id, {{"name", "Peak Milk 380g"}, {"totalQuantity", 28}},
-                        token_);
+  Reply u = api_->patch("/api/v1/inventory/" + id,
+                        {{"name", "Peak Milk 380g"}, {"totalQuantity", 28}}, token_);
   ASSERT_EQ(u.status, 200) << u.raw;
   EXPECT_EQ(u.body["data"]["name"], "Peak Milk 380g");
   EXPECT_EQ(u.body["data"]["totalQuantity"], 28);
@@ -92,11 +93,14 @@ TEST_F(InventoryApi, AnItemKeepsItsPackagesExactlyAndEmbedsItsBranchAndCategory)
 }
 
 TEST_F(InventoryApi, ListsFilterSearchAndPage) {
-  Reply second = api_->post("/api/v1/branches", {{"branchName", "Yaba"}, {"location", "Lagos"}}, token_);
+  Reply second =
+      api_->post("/api/v1/branches", {{"branchName", "Yaba"}, {"location", "Lagos"}}, token_);
   std::string yaba = second.body["data"]["_id"];
   create("Peak Milk Tin");
-  create("Milo Refill", {{"branchId", yaba}, {"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}});
-  create("Golden Penny Semovita", {{"category", "grains"}, {"barcodeSource", "MERCAVOLT_GENERATED"}});
+  create("Milo Refill",
+         {{"branchId", yaba}, {"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}});
+  create("Golden Penny Semovita",
+         {{"category", "grains"}, {"barcodeSource", "MERCAVOLT_GENERATED"}});
   create("Indomie Chicken");
 
   EXPECT_EQ(names(list("")), (std::vector<std::string>{"Indomie Chicken", "Golden Penny Semovita",
@@ -107,19 +111,19 @@ TEST_F(InventoryApi, ListsFilterSearchAndPage) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"?search=milk", {"Peak Milk Tin"}},                // indexed substring, any case
+      {"?search=milk", {"Peak Milk Tin"}},  // indexed substring, any case
       {"?search=ILO", {"Milo Refill"}},
       {"?search=mi", {"Indomie Chicken", "Milo Refill", "Peak Milk Tin"}},  // short: scanned
-      {"?search=5012345", {"Milo Refill"}},               // by barcode
-      {"?search=%22milk", {}},                            // query syntax is just text
+      {"?search=5012345", {"Milo Refill"}},                                 // by barcode
+      {"?search=%22milk", {}},  // query syntax is just text
       {"?search=100%25", {}},
       {"?branchId=" + yaba, {"Milo Refill"}},
       {"?category=grains", {"Golden Penny Semovita"}},
       {"?barcodeStatus=added", {"Golden Penny Semovita", "Milo Refill"}},
       {"?barcodeStatus=missing", {"Indomie Chicken", "Peak Milk Tin"}},
       {"?barcodeSource=MANUFACTURER", {"Milo Refill"}},
-      {"?search=&category=&branchId=", {"Indomie Chicken", "Golden Penny Semovita", "Milo Refill",
-                                        "Peak Milk Tin"}},
+      {"?search=&category=&branchId=",
+       {"Indomie Chicken", "Golden Penny Semovita", "Milo Refill", "Peak Milk Tin"}},
   };
   for (const auto& c : cases) EXPECT_EQ(names(list(c.query)), c.expected) << c.query;
 
@@ -131,7 +135,8 @@ TEST_F(InventoryApi, ListsFilterSearchAndPage) {
 }
 
 TEST_F(InventoryApi, ADeletedItemLeavesListsSearchAndLookup) {
-  json item = create("Bournvita", {{"barcode", "4006381333931"}, {"barcodeSource", "MANUFACTURER"}});
+  json item =
+      create("Bournvita", {{"barcode", "4006381333931"}, {"barcodeSource", "MANUFACTURER"}});
   std::string id = item["_id"];
   EXPECT_EQ(api_->get("/api/v1/inventory/lookup/barcode/4006381333931", token_).status, 200);
   ASSERT_EQ(api_->del("/api/v1/inventory/" + id, token_).status, 200);
@@ -156,18 +161,22 @@ TEST_F(InventoryApi, BarcodeLookupFindsTheItemOr404) {
 TEST_F(InventoryApi, ADuplicateBarcodeIsRefusedNamingTheItemThatHasIt) {
   create("Milo", {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}});
   std::string other = create("Ovaltine")["_id"];
-  const std::string expected = "Barcode 5012345678900 is already used by \"Milo\" in this business.";
+  const std::string expected =
+      "Barcode 5012345678900 is already used by \"Milo\" in this business.";
 
   Reply on_create = api_->post(
       "/api/v1/inventory",
-      item_body("Milo copy", {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}}), token_);
+      item_body("Milo copy", {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}}),
+      token_);
   EXPECT_EQ(on_create.status, 409);
   EXPECT_EQ(on_create.body["message"], expected);
-  Reply on_update = api_->patch("/api/v1/inventory/" + other,
-                                {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}}, token_);
+  Reply on_update =
+      api_->patch("/api/v1/inventory/" + other,
+                  {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}}, token_);
   EXPECT_EQ(on_update.status, 409);
-  Reply on_set = api_->patch("/api/v1/inventory/" + other + "/barcode",
-                             {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}}, token_);
+  Reply on_set =
+      api_->patch("/api/v1/inventory/" + other + "/barcode",
+                  {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}}, token_);
   EXPECT_EQ(on_set.status, 409);
   EXPECT_EQ(on_set.body["message"], expected);
 
@@ -193,9 +202,9 @@ TEST_F(InventoryApi, GeneratedCodesAreInStoreEan13AndOnlyTheServiceChoosesThem) 
   ASSERT_EQ(kept.status, 200) << kept.raw;
   EXPECT_EQ(kept.body["data"]["barcode"], code);
   // A code of the client's choosing cannot pass for a generated one.
-  Reply forged = api_->patch("/api/v1/inventory/" + id,
-                             {{"barcode", "2000000000015"}, {"barcodeSource", "MERCAVOLT_GENERATED"}},
-                             token_);
+  Reply forged =
+      api_->patch("/api/v1/inventory/" + id,
+                  {{"barcode", "2000000000015"}, {"barcodeSource", "MERCAVOLT_GENERATED"}}, token_);
   EXPECT_EQ(forged.status, 400) << forged.raw;
 
   // Generating again replaces it; removing leaves none.
@@ -236,8 +245,11 @@ TEST_F(InventoryApi, AdjustmentsChangeTheStockAndAreKeptAsHistory) {
   };
   const std::vector<Step> steps = {
       {{{"adjustmentType", "increase"}, {"quantity", 10}, {"reason", "New stock received"}}, 40},
-      {{{"adjustmentType", "decrease"}, {"quantity", 2.5}, {"reason", "Damaged/Expired goods"},
-        {"notes", "torn bags"}}, 37.5},
+      {{{"adjustmentType", "decrease"},
+        {"quantity", 2.5},
+        {"reason", "Damaged/Expired goods"},
+        {"notes", "torn bags"}},
+       37.5},
       {{{"adjustmentType", "decrease"}, {"quantity", 100}, {"reason", "Theft/Loss"}}, 0},
       {{{"adjustmentType", "reset"}, {"quantity", 7}, {"reason", "Physical count correction"}}, 7},
   };
@@ -270,9 +282,10 @@ TEST_F(InventoryApi, AdjustmentsChangeTheStockAndAreKeptAsHistory) {
   EXPECT_EQ(details.body["data"]["stats"],
             (json{{"totalAdjustments", 4}, {"totalIncreased", 17}, {"totalDecreased", 40}}));
 
-  for (const json& bad : {json{{"adjustmentType", "increase"}, {"quantity", 1}},
-                          json{{"adjustmentType", "double"}, {"quantity", 1}, {"reason", "x"}},
-                          json{{"adjustmentType", "increase"}, {"quantity", -1}, {"reason", "x"}}}) {
+  for (const json& bad :
+       {json{{"adjustmentType", "increase"}, {"quantity", 1}},
+        json{{"adjustmentType", "double"}, {"quantity", 1}, {"reason", "x"}},
+        json{{"adjustmentType", "increase"}, {"quantity", -1}, {"reason", "x"}}}) {
     EXPECT_EQ(api_->post("/api/v1/inventory/" + id + "/adjust-stock", bad, token_).status, 400)
         << bad.dump();
   }
@@ -313,16 +326,19 @@ TEST_F(InventoryApi, TheLabelIsAPdfWithOnePagePerCopyShowingNameAndPrice) {
   EXPECT_NE(info.find("141.732 x 85.0394 pts"), std::string::npos) << info;  // 50 x 30 mm
   std::string text = run_tool("pdftotext -f 1 -l 1 '" + path + "' - 2>&1");
   EXPECT_NE(text.find("Peak Milk"), std::string::npos) << text;
-  EXPECT_NE(text.find("\xE2\x82\xA6" "1,250"), std::string::npos) << text;
+  EXPECT_NE(text.find("\xE2\x82\xA6"
+                      "1,250"),
+            std::string::npos)
+      << text;
 
   Reply one = api_->get("/api/v1/inventory/" + id + "/barcode/label.pdf", token_);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << one.raw;
   EXPECT_NE(run_tool("pdfinfo '" + path + "'").find("Pages:           1"), std::string::npos);
 
   for (const char* copies : {"0", "101", "two"}) {
-    EXPECT_EQ(api_->get("/api/v1/inventory/" + id + "/barcode/label.pdf?copies=" + copies, token_)
-                  .status,
-              400)
+    EXPECT_EQ(
+        api_->get("/api/v1/inventory/" + id + "/barcode/label.pdf?copies=" + copies, token_).status,
+        400)
         << copies;
   }
   std::string bare = create("No code")["_id"];
@@ -333,11 +349,15 @@ TEST_F(InventoryApi, EveryRouteAllowsExactlyTheRightsItShould) {
   std::map<std::string, std::string> tokens = {
       {"owner", token_},
       {"none", add_staff(biz_, "none@stock.ng", "SHOP_ATTENDANT").access},
-      {"seller", add_staff(biz_, "seller@stock.ng", "SHOP_ATTENDANT", {{"create_sales", true}}).access},
-      {"viewer", add_staff(biz_, "viewer@stock.ng", "SHOP_ATTENDANT", {{"view_inventory", true}}).access},
-      {"manager", add_staff(biz_, "manager@stock.ng", "BRANCH_MANAGER", {{"manage_inventory", true}}).access},
-      {"editor", add_staff(biz_, "editor@stock.ng", "SHOP_ATTENDANT",
-                           {{"create_update_inventory", true}}).access},
+      {"seller",
+       add_staff(biz_, "seller@stock.ng", "SHOP_ATTENDANT", {{"create_sales", true}}).access},
+      {"viewer",
+       add_staff(biz_, "viewer@stock.ng", "SHOP_ATTENDANT", {{"view_inventory", true}}).access},
+      {"manager",
+       add_staff(biz_, "manager@stock.ng", "BRANCH_MANAGER", {{"manage_inventory", true}}).access},
+      {"editor",
+       add_staff(biz_, "editor@stock.ng", "SHOP_ATTENDANT", {{"create_update_inventory", true}})
+           .access},
   };
   struct RouteCase {
     const char* method;
@@ -358,15 +378,21 @@ TEST_F(InventoryApi, EveryRouteAllowsExactlyTheRightsItShould) {
       {"POST", "/inventory", nullptr, edit},
       {"PATCH", "/inventory/{id}", {{"size", "1kg"}}, edit},
       {"DELETE", "/inventory/{id}", nullptr, edit},
-      {"POST", "/inventory/{id}/adjust-stock",
-       {{"adjustmentType", "increase"}, {"quantity", 1}, {"reason", "count"}}, stock},
-      {"PATCH", "/inventory/{id}/barcode", {{"barcode", nullptr}, {"barcodeSource", nullptr}}, stock},
+      {"POST",
+       "/inventory/{id}/adjust-stock",
+       {{"adjustmentType", "increase"}, {"quantity", 1}, {"reason", "count"}},
+       stock},
+      {"PATCH",
+       "/inventory/{id}/barcode",
+       {{"barcode", nullptr}, {"barcodeSource", nullptr}},
+       stock},
       {"POST", "/inventory/{id}/barcode/generate", json::object(), stock},
   };
   int n = 0;
   for (const auto& route : table) {
     for (const auto& [who, token] : tokens) {
-      json item = create("Rights item " + std::to_string(++n), {{"barcodeSource", "MERCAVOLT_GENERATED"}});
+      json item =
+          create("Rights item " + std::to_string(++n), {{"barcodeSource", "MERCAVOLT_GENERATED"}});
       std::string path = route.path;
       for (auto [marker, value] : {std::pair<std::string, std::string>{"{id}", item["_id"]},
                                    {"{code}", item["barcode"]}}) {
@@ -389,13 +415,15 @@ TEST_F(InventoryApi, EveryRouteAllowsExactlyTheRightsItShould) {
 }
 
 TEST_F(InventoryApi, AnotherBusinessCanNeitherSeeNorTouchTheItems) {
-  json item = create("Alpha only", {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}});
+  json item =
+      create("Alpha only", {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}});
   std::string id = item["_id"];
   Registered beta = register_business("beta");
   const std::string& t = beta.owner.access;
 
   EXPECT_TRUE(api_->get("/api/v1/inventory?search=alpha", t).body["data"].empty());
-  EXPECT_EQ(api_->get("/api/v1/inventory?branchId=" + biz_.first_branch_id, t).body["meta"]["total"], 0);
+  EXPECT_EQ(
+      api_->get("/api/v1/inventory?branchId=" + biz_.first_branch_id, t).body["meta"]["total"], 0);
   struct Probe {
     const char* method;
     std::string path;
@@ -410,7 +438,8 @@ TEST_F(InventoryApi, AnotherBusinessCanNeitherSeeNorTouchTheItems) {
       {"DELETE", "/inventory/" + id, std::nullopt},
       {"POST", "/inventory/" + id + "/adjust-stock",
        json{{"adjustmentType", "reset"}, {"quantity", 0}, {"reason", "x"}}},
-      {"PATCH", "/inventory/" + id + "/barcode", json{{"barcode", nullptr}, {"barcodeSource", nullptr}}},
+      {"PATCH", "/inventory/" + id + "/barcode",
+       json{{"barcode", nullptr}, {"barcodeSource", nullptr}}},
       {"POST", "/inventory/" + id + "/barcode/generate", json::object()},
   };
   for (const auto& p : probes) {

@@ -20,14 +20,11 @@ TEST(InventoryBarcodes, CheckDigitsFollowTheGs1Weighting) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"4006381333931", true},   // a retail EAN-13
-      {"5901234123457", true},
-      {"2000000000015", true},   // in-store range
-      {"4006381333932", false},  // wrong check digit
-      {"400638133393", false},   // 12 digits
-      {"40063813339311", false},
-      {"40063813339a1", false},
-      {"", false},
+      {"4006381333931", true},                             // a retail EAN-13
+      {"5901234123457", true},   {"2000000000015", true},  // in-store range
+      {"4006381333932", false},                            // wrong check digit
+      {"400638133393", false},                             // 12 digits
+      {"40063813339311", false}, {"40063813339a1", false}, {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(domain::is_valid_ean13(c.code), c.valid) << c.code;
   EXPECT_TRUE(domain::is_in_store_ean13("2000000000015"));
@@ -67,11 +64,21 @@ TEST(InventoryBarcodes, GenerationSkipsTakenCodesAndGivesUpWhenAllAreTaken) {
 
 TEST(InventoryLabels, PricesReadAsNairaWithGroupingAndKoboOnlyWhenPresent) {
   const std::vector<std::pair<int64_t, std::string>> cases = {
-      {0, "\xE2\x82\xA6" "0"},
-      {125000, "\xE2\x82\xA6" "1,250"},
-      {8333, "\xE2\x82\xA6" "83.33"},
-      {100000050, "\xE2\x82\xA6" "1,000,000.50"},
-      {-500, "-\xE2\x82\xA6" "5"},
+      {0,
+       "\xE2\x82\xA6"
+       "0"},
+      {125000,
+       "\xE2\x82\xA6"
+       "1,250"},
+      {8333,
+       "\xE2\x82\xA6"
+       "83.33"},
+      {100000050,
+       "\xE2\x82\xA6"
+       "1,000,000.50"},
+      {-500,
+       "-\xE2\x82\xA6"
+       "5"},
   };
   for (const auto& [kobo, text] : cases) EXPECT_EQ(labels::naira_text({kobo}), text) << kobo;
 }

@@ -19,12 +19,12 @@ json nullable(const std::optional<std::string>& v) { return v ? json(*v) : json(
 }  // namespace
 
 json inventory_item_json(const storage::InventoryItemRow& r, int64_t now_ms) {
-  json branch = r.branch_name ? json{{"_id", r.branch_id},
-                                     {"branchName", *r.branch_name},
-                                     {"name", *r.branch_name}}
-                              : json(r.branch_id);
-  json category = r.category_name ? json{{"_id", r.category}, {"name", *r.category_name}}
-                                   : json(r.category);
+  json branch =
+      r.branch_name
+          ? json{{"_id", r.branch_id}, {"branchName", *r.branch_name}, {"name", *r.branch_name}}
+          : json(r.branch_id);
+  json category =
+      r.category_name ? json{{"_id", r.category}, {"name", *r.category_name}} : json(r.category);
   auto days = domain::days_remaining(r.expiry_date, now_ms);
   json out = {{"_id", r.id},
               {"name", r.name},

@@ -206,8 +206,7 @@ int read_copies(const QueryValue& copies) {
   if (!copies) return 1;
   int v = 0;
   auto [end, ec] = std::from_chars(copies->data(), copies->data() + copies->size(), v);
-  if (ec != std::errc() || end != copies->data() + copies->size() || v < 1 ||
-      v > kMaxLabelCopies) {
+  if (ec != std::errc() || end != copies->data() + copies->size() || v < 1 || v > kMaxLabelCopies) {
     throw DomainError(ErrorKind::kInvalid,
                       "copies must be a whole number from 1 to " + std::to_string(kMaxLabelCopies));
   }

@@ -26,10 +26,9 @@ void add_inventory_routes(Router& r) {
   r.add("GET", "/inventory", kReadForSale, [](RequestContext& ctx) {
     auto page = validation::page_request(ctx.query("page"), ctx.query("limit"))
                     .value_or(domain::PageRequest{});
-    auto filter = validation::read_inventory_filter(ctx.query("search"), ctx.query("category"),
-                                                    ctx.query("branchId"),
-                                                    ctx.query("barcodeStatus"),
-                                                    ctx.query("barcodeSource"));
+    auto filter = validation::read_inventory_filter(
+        ctx.query("search"), ctx.query("category"), ctx.query("branchId"),
+        ctx.query("barcodeStatus"), ctx.query("barcodeSource"));
     return ctx.read([&](storage::Tx& tx) {
       auto p = domain::list_items(tx, ctx.actor(), filter, page);
       return page_reply(inventory_items_json(p.rows, now(ctx)), p.meta);
@@ -100,7 +99,8 @@ void add_inventory_routes(Router& r) {
   r.add("PATCH", "/inventory/:id/barcode", kManageStock, [](RequestContext& ctx) {
     auto [barcode, source] = validation::read_barcode_change(ctx.body());
     return ctx.write([&](storage::Tx& tx) {
-      auto item = domain::set_barcode(tx, ctx.deps(), ctx.actor(), ctx.param("id"), barcode, source);
+      auto item =
+          domain::set_barcode(tx, ctx.deps(), ctx.actor(), ctx.param("id"), barcode, source);
       return ok(inventory_item_json(item, now(ctx)));
     });
   });

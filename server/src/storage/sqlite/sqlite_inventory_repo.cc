@@ -53,12 +53,12 @@ CREATE TABLE inventory_items (
 -- A barcode names one live item of the business, so a scan is never ambiguous.
 CREATE UNIQUE INDEX inventory_items_barcode ON inventory_items(business_id, barcode)
   WHERE barcode IS NOT NULL AND deleted_at IS NULL;
-CREATE INDEX inventory_items_recent ON inventory_items(business_id, created_at DESC, seq DESC)
+-- Lists run newest first, which is `seq` order (every index ends with it).
+CREATE INDEX inventory_items_live ON inventory_items(business_id) WHERE deleted_at IS NULL;
+CREATE INDEX inventory_items_live_branch ON inventory_items(business_id, branch_id)
   WHERE deleted_at IS NULL;
-CREATE INDEX inventory_items_branch_recent
-  ON inventory_items(business_id, branch_id, created_at DESC, seq DESC) WHERE deleted_at IS NULL;
-CREATE INDEX inventory_items_category_recent
-  ON inventory_items(business_id, category, created_at DESC, seq DESC) WHERE deleted_at IS NULL;
+CREATE INDEX inventory_items_live_category ON inventory_items(business_id, category)
+  WHERE deleted_at IS NULL;
 
 CREATE VIRTUAL TABLE inventory_search USING fts5(
   name, barcode, content='inventory_items', content_rowid='seq', tokenize='trigram');
@@ -98,22 +98,22 @@ namespace {
 
 // Columns of a read, in the order read_item expects; `i` is the item, `b` its
 // branch and `c` its category (both joined within the same business).
-#define MV_ITEM_COLUMNS                                                                          \
-  "i.id, i.business_id, i.branch_id, i.category, i.name, i.size, i.barcode, i.barcode_source, "  \
-  "i.total_quantity_q, "                                                                         \
-  "i.carton_quantity_q, i.carton_items_per_q, i.carton_pieces_per_q, i.carton_buying_kobo, "     \
-  "i.carton_selling_kobo, "                                                                      \
-  "i.roll_quantity_q, i.roll_items_per_q, i.roll_pieces_per_q, i.roll_buying_kobo, "             \
-  "i.roll_selling_kobo, "                                                                        \
-  "i.pack_quantity_q, i.pack_items_per_q, i.pack_pieces_per_q, i.pack_buying_kobo, "             \
-  "i.pack_selling_kobo, "                                                                        \
-  "i.box_quantity_q, i.box_items_per_q, i.box_pieces_per_q, i.box_buying_kobo, "                 \
-  "i.box_selling_kobo, "                                                                         \
-  "i.piece_quantity_q, i.piece_buying_kobo, i.piece_selling_kobo, i.batch_number, "              \
+#define MV_ITEM_COLUMNS                                                                         \
+  "i.id, i.business_id, i.branch_id, i.category, i.name, i.size, i.barcode, i.barcode_source, " \
+  "i.total_quantity_q, "                                                                        \
+  "i.carton_quantity_q, i.carton_items_per_q, i.carton_pieces_per_q, i.carton_buying_kobo, "    \
+  "i.carton_selling_kobo, "                                                                     \
+  "i.roll_quantity_q, i.roll_items_per_q, i.roll_pieces_per_q, i.roll_buying_kobo, "            \
+  "i.roll_selling_kobo, "                                                                       \
+  "i.pack_quantity_q, i.pack_items_per_q, i.pack_pieces_per_q, i.pack_buying_kobo, "            \
+  "i.pack_selling_kobo, "                                                                       \
+  "i.box_quantity_q, i.box_items_per_q, i.box_pieces_per_q, i.box_buying_kobo, "                \
+  "i.box_selling_kobo, "                                                                        \
+  "i.piece_quantity_q, i.piece_buying_kobo, i.piece_selling_kobo, i.batch_number, "             \
   "i.expiry_date, i.created_at, i.updated_at, b.branch_name, c.name"
 
-#define MV_ITEM_JOINS                                                                            \
-  " LEFT JOIN branches b ON b.id = i.branch_id AND b.business_id = i.business_id"                \
+#define MV_ITEM_JOINS                                                             \
+  " LEFT JOIN branches b ON b.id = i.branch_id AND b.business_id = i.business_id" \
   " LEFT JOIN categories c ON c.id = i.category AND c.business_id = i.business_id"
 
 #define MV_ITEM_SELECT "SELECT " MV_ITEM_COLUMNS " FROM inventory_items i" MV_ITEM_JOINS
@@ -159,8 +159,11 @@ void bind_content(Query& q, const InventoryItemRow& r) {
       .bind(r.barcode_source)
       .bind(r.total_quantity_q);
   for (const auto& p : r.packages) {
-    q.bind(p.quantity_q).bind(p.items_per_q).bind(p.pieces_per_q).bind(p.buying_kobo).bind(
-        p.selling_kobo);
+    q.bind(p.quantity_q)
+        .bind(p.items_per_q)
+        .bind(p.pieces_per_q)
+        .bind(p.buying_kobo)
+        .bind(p.selling_kobo);
   }
   q.bind(r.piece_quantity_q)
       .bind(r.piece_buying_kobo)
@@ -221,7 +224,8 @@ std::string from_where(const InventoryFilter& f, bool with_joins) {
   sql += "i.business_id = ? AND i.deleted_at IS NULL";
   if (f.branch_id) sql += " AND i.branch_id = ?";
   if (f.category) sql += " AND i.category = ?";
-  if (f.has_barcode) sql += *f.has_barcode ? " AND i.barcode IS NOT NULL" : " AND i.barcode IS NULL";
+  if (f.has_barcode)
+    sql += *f.has_barcode ? " AND i.barcode IS NOT NULL" : " AND i.barcode IS NULL";
   if (f.barcode_source) sql += " AND i.barcode_source = ?";
   if (f.search && !indexed_search(f)) {
     sql += " AND (i.name LIKE ? ESCAPE '\\' OR i.barcode LIKE ? ESCAPE '\\')";
@@ -268,8 +272,8 @@ class SqliteInventoryRepo : public InventoryRepo {
 
   std::optional<InventoryItemRow> find_by_barcode(const std::string& business_id,
                                                   const std::string& barcode) override {
-    Query q(db_, MV_ITEM_SELECT
-            " WHERE i.business_id = ? AND i.barcode = ? AND i.deleted_at IS NULL");
+    Query q(db_,
+            MV_ITEM_SELECT " WHERE i.business_id = ? AND i.barcode = ? AND i.deleted_at IS NULL");
     q.bind(business_id).bind(barcode);
     if (!q.next()) return std::nullopt;
     return read_item(q);
@@ -277,8 +281,12 @@ class SqliteInventoryRepo : public InventoryRepo {
 
   std::vector<InventoryItemRow> list(const std::string& business_id, const InventoryFilter& f,
                                      int64_t offset, int64_t limit) override {
+    // Newest first is the order of `seq`, which the search index yields as it
+    // is (its rowid), so a page of a search stops after its last row instead of
+    // sorting every match.
     std::string sql = "SELECT " MV_ITEM_COLUMNS + from_where(f, /*with_joins=*/true) +
-                      " ORDER BY i.created_at DESC, i.seq DESC LIMIT ? OFFSET ?";
+                      (indexed_search(f) ? " ORDER BY s.rowid DESC" : " ORDER BY i.seq DESC") +
+                      " LIMIT ? OFFSET ?";
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, f);
     q.bind(limit).bind(offset);
