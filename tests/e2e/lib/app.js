@@ -140,8 +140,15 @@ export class App {
   /** Messages of the toasts on screen, oldest first. */
   toasts() {
     return this.session.execute(
-      `return [...document.querySelectorAll('[role=status] > *')].map((t) => t.innerText.trim())`,
+      `return [...document.querySelectorAll('[data-toast-type]')].map((t) => t.innerText.trim())`,
     );
+  }
+
+  /** Clicks away the toasts on screen (a click dismisses one), e.g. before using what they cover. */
+  async dismissToasts() {
+    const toasts = await this.visible('//*[@data-toast-type]');
+    for (const toast of toasts) await this.session.click(toast).catch(() => {});
+    await waitFor(async () => (await this.toasts()).length === 0, { what: 'the toasts to go' });
   }
 
   /** The workspace tabs as the tab bar shows them. */

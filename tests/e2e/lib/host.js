@@ -88,8 +88,12 @@ export function tempDir(prefix = 'mercavolt-e2e-') {
   return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
 
+// WebKit's web and network processes outlive the host by a moment and may
+// still write local storage into a data folder: retry while it fills again.
+const REMOVE = { recursive: true, force: true, maxRetries: 10 };
+
 export function removeDir(dir) {
-  fs.rmSync(dir, { recursive: true, force: true });
+  fs.rmSync(dir, REMOVE);
 }
 
 export class Host {
@@ -146,7 +150,7 @@ export class Host {
       return;
     }
     // A data folder passed in by the caller is the caller's to remove.
-    fs.rmSync(this.root, { recursive: true, force: true });
+    fs.rmSync(this.root, REMOVE);
   }
 }
 

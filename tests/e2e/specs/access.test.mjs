@@ -69,6 +69,7 @@ test('a shop attendant lands on POS and is offered only what the rights allow', 
   ]);
 
   // Not exempt: the profile block does not open the settings.
+  await app.dismissToasts();
   await app.click(ATTENDANT.name);
   assert.deepEqual(await app.tabs(), [{ title: 'POS', active: true }]);
 

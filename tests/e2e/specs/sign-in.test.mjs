@@ -69,6 +69,17 @@ test('a new business signs up, replaces its temporary password and reaches the w
   await app.waitForText(owner.email);
   await app.waitForText('Business Management', { within: '//nav' });
 
+  // Signing out stays at hand: the owner's long menu scrolls, but the Logout
+  // row keeps its place at the bottom of the rail in the 800×600 window.
+  const rail = await app.session.execute(`
+    const nav = document.querySelector('nav[aria-label=Navigation]');
+    const row = [...nav.querySelectorAll('span')].find((e) => e.textContent === 'Logout');
+    return { logout: row.getBoundingClientRect().bottom, rail: nav.getBoundingClientRect().bottom };`);
+  assert.ok(
+    rail.logout <= rail.rail,
+    `Logout at ${rail.logout}px, the rail ends at ${rail.rail}px`,
+  );
+
   // The session is kept in the keychain, not in the local-storage fallback.
   const kept = await app.keychainSession();
   assert.ok(kept.access_token && kept.refresh_token);
