@@ -16,6 +16,7 @@
 
 #include "storage/inventory_records.h"
 #include "storage/records.h"
+#include "storage/sale_records.h"
 
 namespace mv::storage {
 
@@ -132,6 +133,9 @@ class Tx {
   virtual PasswordResetRepo& password_resets() = 0;
   virtual IdempotencyRepo& idempotency() = 0;
   virtual InventoryRepo& inventory() = 0;
+  virtual SaleRepo& sales() = 0;
+  virtual CustomerRepo& customers() = 0;
+  virtual DebtRepo& debts() = 0;
 };
 
 class Store {

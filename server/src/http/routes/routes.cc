@@ -9,6 +9,9 @@ void add_all_routes(Router& router) {
   add_branch_routes(router);
   add_category_routes(router);
   add_inventory_routes(router);
+  add_sale_routes(router);
+  add_customer_routes(router);
+  add_debt_routes(router);
 }
 
 }  // namespace mv::http

@@ -13,6 +13,10 @@ void add_branch_routes(Router& router);     // /branches
 void add_category_routes(Router& router);   // /categories/business
 void add_inventory_routes(Router& router);  // /inventory
 
+void add_sale_routes(Router& router);      // /sales
+void add_customer_routes(Router& router);  // /customers
+void add_debt_routes(Router& router);      // /debts
+
 void add_all_routes(Router& router);
 
 }  // namespace mv::http

@@ -5,6 +5,7 @@
 #include "storage/repositories.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_inventory_repo.h"
+#include "storage/sqlite/sqlite_sale_repo.h"
 
 namespace mv::storage::sqlite {
 
@@ -131,6 +132,7 @@ CREATE TABLE idempotency_keys (
 ) WITHOUT ROWID;
 )SQL"},
       {2, inventory_schema_sql()},
+      {3, sales_schema_sql()},
   };
   return all;
 }

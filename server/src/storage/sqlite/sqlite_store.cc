@@ -6,6 +6,7 @@
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_inventory_repo.h"
+#include "storage/sqlite/sqlite_sale_repo.h"
 
 namespace mv::storage::sqlite {
 namespace {
@@ -625,7 +626,10 @@ class SqliteTx : public Tx {
         sessions_(db),
         resets_(db),
         idempotency_(db),
-        inventory_(make_inventory_repo(db)) {}
+        inventory_(make_inventory_repo(db)),
+        sales_(make_sale_repo(db)),
+        customers_(make_customer_repo(db)),
+        debts_(make_debt_repo(db)) {}
 
   BusinessRepo& businesses() override { return businesses_; }
   BranchRepo& branches() override { return branches_; }
@@ -635,6 +639,9 @@ class SqliteTx : public Tx {
   PasswordResetRepo& password_resets() override { return resets_; }
   IdempotencyRepo& idempotency() override { return idempotency_; }
   InventoryRepo& inventory() override { return *inventory_; }
+  SaleRepo& sales() override { return *sales_; }
+  CustomerRepo& customers() override { return *customers_; }
+  DebtRepo& debts() override { return *debts_; }
 
  private:
   SqliteBusinessRepo businesses_;
@@ -645,6 +652,9 @@ class SqliteTx : public Tx {
   SqlitePasswordResetRepo resets_;
   SqliteIdempotencyRepo idempotency_;
   std::unique_ptr<InventoryRepo> inventory_;
+  std::unique_ptr<SaleRepo> sales_;
+  std::unique_ptr<CustomerRepo> customers_;
+  std::unique_ptr<DebtRepo> debts_;
 };
 
 }  // namespace
