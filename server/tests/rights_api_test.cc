@@ -26,6 +26,15 @@ class RightsApi : public ServiceTest {
                      biz_.owner.access);
     } else if (kind == "category") {
       r = api_->post("/api/v1/categories/business", {{"name", "C" + tag}}, biz_.owner.access);
+    } else if (kind == "customer") {
+      r = api_->post("/api/v1/customers", {{"name", "K" + tag}}, biz_.owner.access);
+    } else if (kind == "sale" || kind == "debt") {
+      json body = sale_body();
+      body["paymentMethod"] = "debt";
+      body["customerName"] = "Debtor";
+      body["customerPhone"] = "0803";
+      r = api_->post("/api/v1/sales", body, biz_.owner.access);
+      if (kind == "debt") return r.body["data"]["debtId"].value("_id", "");
     } else {
       r = api_->post("/api/v1/users",
                      {{"name", "S"},
@@ -41,7 +50,7 @@ class RightsApi : public ServiceTest {
   }
 
   std::string expand(std::string path) {
-    for (const char* kind : {"branch", "category", "staff"}) {
+    for (const char* kind : {"branch", "category", "staff", "customer", "sale", "debt"}) {
       std::string marker = std::string("{") + kind + "}";
       auto at = path.find(marker);
       if (at != std::string::npos) path.replace(at, marker.size(), fresh(kind));
@@ -56,7 +65,27 @@ class RightsApi : public ServiceTest {
     return body;
   }
 
+  // A one-piece cash sale of `item_`, as the checkout sends it.
+  json sale_body() {
+    return {{"items",
+             json::array({{{"itemId", item_},
+                           {"quantity", 1},
+                           {"packageType", "piece"},
+                           {"sellingPrice", 100},
+                           {"discount", 0}}})},
+            {"paymentMethod", "cash"},
+            {"isSplitPayment", false},
+            {"branchId", biz_.first_branch_id},
+            {"customerName", "Walk-in Customer"},
+            {"customerPhone", ""},
+            {"customerEmail", ""},
+            {"globalDiscount", 0},
+            {"customerType", "NORMAL"},
+            {"saveAsCustomer", false}};
+  }
+
   Registered biz_;
+  std::string item_;
 };
 
 TEST_F(RightsApi, EveryRouteAllowsExactlyTheRolesAndPermissionsItShould) {
@@ -71,12 +100,32 @@ TEST_F(RightsApi, EveryRouteAllowsExactlyTheRolesAndPermissionsItShould) {
        add_staff(biz_, "admin@rights.ng", "BRANCH_MANAGER", {{"manage_staff", true}}).access},
       {"staff_viewer",
        add_staff(biz_, "viewer@rights.ng", "SHOP_ATTENDANT", {{"view_staff", true}}).access},
+      {"cashier",
+       add_staff(biz_, "cashier@rights.ng", "SHOP_ATTENDANT", {{"create_sales", true}}).access},
+      {"historian",
+       add_staff(biz_, "history@rights.ng", "SHOP_ATTENDANT", {{"view_sales_history", true}})
+           .access},
+      {"customer_viewer",
+       add_staff(biz_, "custview@rights.ng", "SHOP_ATTENDANT", {{"view_customers", true}}).access},
+      {"customer_manager",
+       add_staff(biz_, "custman@rights.ng", "SHOP_ATTENDANT", {{"manage_customers", true}})
+           .access},
       // A grant switched off is no grant.
       {"revoked",
        add_staff(biz_, "revoked@rights.ng", "SHOP_ATTENDANT", {{"manage_inventory", false}})
            .access},
   };
+  item_ = api_->post("/api/v1/inventory",
+                     {{"name", "Rights rice"},
+                      {"branchId", biz_.first_branch_id},
+                      {"totalQuantity", 1000000},
+                      {"sellingPricePerPiece", 100}},
+                     biz_.owner.access)
+              .body["data"]
+              .value("_id", "");
   const std::set<std::string> kAll = {"*"};
+  const std::set<std::string> kCustomerReaders = {"owner", "customer_viewer", "customer_manager"};
+  const std::set<std::string> kCustomerManagers = {"owner", "customer_manager"};
   const std::vector<RouteCase> table = {
       {"GET", "/branches", nullptr, kAll},
       {"GET", "/branches/{branch}", nullptr, kAll},
@@ -114,6 +163,20 @@ TEST_F(RightsApi, EveryRouteAllowsExactlyTheRolesAndPermissionsItShould) {
        {{"permissions", {{"view_inventory", true}}}},
        {"owner"}},
       {"POST", "/users/change-password", {{"newPassword", kStrongPassword}}, kAll},
+      {"POST", "/sales", sale_body(), {"owner", "cashier"}},
+      {"GET", "/sales", nullptr, {"owner", "historian"}},
+      {"GET", "/sales/{sale}", nullptr, {"owner", "historian", "customer_viewer"}},
+      {"GET", "/debts/{debt}", nullptr, {"owner", "historian"}},
+      // The checkout's customer picker searches and adds customers.
+      {"GET", "/customers", nullptr, {"owner", "cashier", "customer_viewer", "customer_manager"}},
+      {"POST", "/customers", {{"name", "Walk"}}, {"owner", "cashier", "customer_manager"}},
+      {"GET", "/customers/{customer}", nullptr, kCustomerReaders},
+      {"GET", "/customers/{customer}/sales", nullptr, kCustomerReaders},
+      {"GET", "/customers/{customer}/summary", nullptr, kCustomerReaders},
+      {"GET", "/customers/{customer}/top-products", nullptr, kCustomerReaders},
+      {"PATCH", "/customers/{customer}", {{"phone", "0809"}}, kCustomerManagers},
+      {"PATCH", "/customers/{customer}/archive", nullptr, kCustomerManagers},
+      {"DELETE", "/customers/{customer}", nullptr, kCustomerManagers},
   };
 
   for (const auto& row : table) {

@@ -27,6 +27,45 @@ TEST_F(TenancyApi, NoRouteReadsOrChangesAnotherBusinessesRecords) {
   Session b_staff = add_staff(b, "staff@beta.ng", "SHOP_ATTENDANT", {}, b_branch);
   std::string b_user = b_staff.user["_id"];
   std::string b_owner = b.owner.user["_id"];
+  // Beta's customer, item, and a debt sale of it.
+  std::string b_customer =
+      api_->post("/api/v1/customers", {{"name", "Beta buyer"}}, b.owner.access).body["data"]["_id"];
+  std::string b_item = api_->post("/api/v1/inventory",
+                                  {{"name", "Beta rice"},
+                                   {"branchId", b.first_branch_id},
+                                   {"totalQuantity", 10},
+                                   {"sellingPricePerPiece", 100}},
+                                  b.owner.access)
+                           .body["data"]["_id"];
+  json b_line = {{"itemId", b_item},
+                 {"quantity", 1},
+                 {"packageType", "piece"},
+                 {"sellingPrice", 100},
+                 {"discount", 0}};
+  json b_sale_body = {{"items", json::array({b_line})},
+                      {"paymentMethod", "debt"},
+                      {"branchId", b.first_branch_id},
+                      {"customerId", b_customer},
+                      {"customerName", "Beta buyer"},
+                      {"customerPhone", "0803"}};
+  json b_sale = api_->post("/api/v1/sales", b_sale_body, b.owner.access).body["data"];
+  std::string b_sale_id = b_sale["_id"];
+  std::string b_debt = b_sale["debtId"]["_id"];
+  // Alpha's sale naming Beta's item, customer or branch.
+  json a_sale = b_sale_body;
+  a_sale["branchId"] = a.first_branch_id;
+  a_sale.erase("customerId");
+  json a_with_b_customer = a_sale;
+  a_with_b_customer["customerId"] = b_customer;
+  std::string a_item = api_->post("/api/v1/inventory",
+                                  {{"name", "Alpha rice"},
+                                   {"branchId", a.first_branch_id},
+                                   {"sellingPricePerPiece", 100}},
+                                  a.owner.access)
+                           .body["data"]["_id"];
+  json a_in_b_branch = a_sale;
+  a_in_b_branch["items"][0]["itemId"] = a_item;
+  a_in_b_branch["branchId"] = b_branch;
 
   const std::string& t = a.owner.access;
   struct Probe {
@@ -60,6 +99,18 @@ TEST_F(TenancyApi, NoRouteReadsOrChangesAnotherBusinessesRecords) {
             {"role", "SHOP_ATTENDANT"},
             {"branchId", b_branch}}},
       {"PATCH", "/users/" + a.owner.user["_id"].get<std::string>(), json{{"branchId", b_branch}}},
+      {"GET", "/sales/" + b_sale_id, std::nullopt},
+      {"GET", "/debts/" + b_debt, std::nullopt},
+      {"POST", "/sales", a_sale},
+      {"POST", "/sales", a_with_b_customer},
+      {"POST", "/sales", a_in_b_branch},
+      {"GET", "/customers/" + b_customer, std::nullopt},
+      {"PATCH", "/customers/" + b_customer, json{{"name", "Taken"}}},
+      {"PATCH", "/customers/" + b_customer + "/archive", std::nullopt},
+      {"DELETE", "/customers/" + b_customer, std::nullopt},
+      {"GET", "/customers/" + b_customer + "/sales", std::nullopt},
+      {"GET", "/customers/" + b_customer + "/summary", std::nullopt},
+      {"GET", "/customers/" + b_customer + "/top-products", std::nullopt},
   };
   for (const auto& p : probes) {
     Reply r = api_->send(p.method, "/api/v1" + p.path, p.body, t);
@@ -81,6 +132,9 @@ TEST_F(TenancyApi, NoRouteReadsOrChangesAnotherBusinessesRecords) {
   EXPECT_EQ(profile["_id"], a.business_id);
   EXPECT_EQ(profile["branches"].size(), 1u);
 
+  EXPECT_EQ(api_->get("/api/v1/sales", t).body["meta"]["total"], 0);
+  EXPECT_EQ(api_->get("/api/v1/customers", t).body["meta"]["total"], 0);
+
   // Beta's records are untouched.
   const std::string& bt = b.owner.access;
   EXPECT_EQ(api_->get("/api/v1/branches/" + b_branch, bt).body["data"]["location"], "Kano");
@@ -91,6 +145,9 @@ TEST_F(TenancyApi, NoRouteReadsOrChangesAnotherBusinessesRecords) {
   EXPECT_EQ(staff.size(), 2u);
   for (const auto& u : staff) EXPECT_EQ(u["status"], "active");
   EXPECT_EQ(api_->get("/api/v1/branches", b_staff.access).status, 200);
+  EXPECT_EQ(api_->get("/api/v1/customers/" + b_customer, bt).body["data"]["status"], "ACTIVE");
+  EXPECT_EQ(api_->get("/api/v1/inventory/" + b_item + "/details", bt).body["data"]["totalQuantity"],
+            9);
   EXPECT_EQ(api_->get("/api/v1/users/" + b_user + "/permissions", bt).body["data"]["permissions"],
             json::object());
 }
