@@ -14,8 +14,7 @@ class CustomersApi : public ServiceTest {
     token_ = biz_.owner.access;
   }
 
-  json add(const std::string& name, const std::string& phone = "",
-           const std::string& email = "") {
+  json add(const std::string& name, const std::string& phone = "", const std::string& email = "") {
     Reply r = api_->post("/api/v1/customers",
                          {{"name", name},
                           {"phone", phone},

@@ -67,12 +67,11 @@ class RightsApi : public ServiceTest {
 
   // A one-piece cash sale of `item_`, as the checkout sends it.
   json sale_body() {
-    return {{"items",
-             json::array({{{"itemId", item_},
-                           {"quantity", 1},
-                           {"packageType", "piece"},
-                           {"sellingPrice", 100},
-                           {"discount", 0}}})},
+    return {{"items", json::array({{{"itemId", item_},
+                                    {"quantity", 1},
+                                    {"packageType", "piece"},
+                                    {"sellingPrice", 100},
+                                    {"discount", 0}}})},
             {"paymentMethod", "cash"},
             {"isSplitPayment", false},
             {"branchId", biz_.first_branch_id},
@@ -108,8 +107,7 @@ TEST_F(RightsApi, EveryRouteAllowsExactlyTheRolesAndPermissionsItShould) {
       {"customer_viewer",
        add_staff(biz_, "custview@rights.ng", "SHOP_ATTENDANT", {{"view_customers", true}}).access},
       {"customer_manager",
-       add_staff(biz_, "custman@rights.ng", "SHOP_ATTENDANT", {{"manage_customers", true}})
-           .access},
+       add_staff(biz_, "custman@rights.ng", "SHOP_ATTENDANT", {{"manage_customers", true}}).access},
       // A grant switched off is no grant.
       {"revoked",
        add_staff(biz_, "revoked@rights.ng", "SHOP_ATTENDANT", {{"manage_inventory", false}})

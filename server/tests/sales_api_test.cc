@@ -96,10 +96,11 @@ class SalesApi : public ServiceTest {
 
 TEST_F(SalesApi, ASaleTakesEveryLineOffTheStockAndKeepsItsTotalsExactToTheKobo) {
   std::string rice = make_item("Rice");
-  json made = sell(sale({line(rice, 1.25, "carton", 12000, 100.10), line(rice, 3, "piece", 1050.30)},
-                        {{"paymentMethod", "bank"},
-                         {"isSplitPayment", true},
-                         {"splitPayment", {{"cash", 10000}, {"bank", 8050.80}}}}));
+  json made =
+      sell(sale({line(rice, 1.25, "carton", 12000, 100.10), line(rice, 3, "piece", 1050.30)},
+                {{"paymentMethod", "bank"},
+                 {"isSplitPayment", true},
+                 {"splitPayment", {{"cash", 10000}, {"bank", 8050.80}}}}));
   EXPECT_EQ(made["invoiceNo"], "INV-0001");
   EXPECT_EQ(made["subtotal"], 18150.90);
   EXPECT_EQ(made["totalDiscount"], 100.10);
@@ -151,9 +152,8 @@ TEST_F(SalesApi, ASaleThatFailsHalfWayStoresNothingAtAll) {
       {"unknown second item",
        sale({line(rice, 2, "carton", 12000), line("0123456789abcdef01234567", 1, "piece", 10)})},
       // The customer is looked up after every line has been taken off the stock.
-      {"unknown customer",
-       sale({line(rice, 2, "carton", 12000), line(beans, 4, "piece", 10)},
-            {{"customerId", "0123456789abcdef01234567"}})},
+      {"unknown customer", sale({line(rice, 2, "carton", 12000), line(beans, 4, "piece", 10)},
+                                {{"customerId", "0123456789abcdef01234567"}})},
   };
   for (const auto& c : cases) {
     Reply r = api_->post("/api/v1/sales", c.body, token_);
@@ -241,7 +241,9 @@ TEST_F(SalesApi, TheServiceRepeatsTheCheckoutsPaymentChecks) {
   };
   // Every sale below totals 1,000.
   const std::vector<Case> cases = {
-      {"part payment of the whole total", {{"paymentMethod", "partial"}, {"amountPaid", 1000}}, 400},
+      {"part payment of the whole total",
+       {{"paymentMethod", "partial"}, {"amountPaid", 1000}},
+       400},
       {"part payment of nothing", {{"paymentMethod", "partial"}, {"amountPaid", 0}}, 400},
       {"part payment without amount", {{"paymentMethod", "partial"}}, 400},
       {"debt with a name but no phone",
@@ -257,7 +259,9 @@ TEST_F(SalesApi, TheServiceRepeatsTheCheckoutsPaymentChecks) {
         {"isSplitPayment", true},
         {"splitPayment", {{"cash", 600.4}, {"bank", 399.7}}}},
        201},
-      {"part payment inside the total", {{"paymentMethod", "partial"}, {"amountPaid", 999.99}}, 201},
+      {"part payment inside the total",
+       {{"paymentMethod", "partial"}, {"amountPaid", 999.99}},
+       201},
       {"fractions of a kobo", {{"globalDiscount", 0.001}}, 400},
       {"unknown member", {{"tip", 5}}, 400},
   };
@@ -287,15 +291,16 @@ TEST_F(SalesApi, DayFiguresAndDebtStatisticsCountTodayTheLastSevenDaysAndEveryth
   // Today.
   sell(sale({line(rice, 1, "piece", 1000)}));
   sell(sale({line(rice, 1, "piece", 2000)}, {{"paymentMethod", "bank"}}));
-  sell(sale({line(rice, 1, "piece", 1000)}, {{"paymentMethod", "bank"},
-                                             {"isSplitPayment", true},
-                                             {"splitPayment", {{"cash", 600.4}, {"bank", 399.7}}}}));
+  sell(
+      sale({line(rice, 1, "piece", 1000)}, {{"paymentMethod", "bank"},
+                                            {"isSplitPayment", true},
+                                            {"splitPayment", {{"cash", 600.4}, {"bank", 399.7}}}}));
   owed("debt", 700, 0, "Chidi");
   owed("partial", 1500, 500, "Dayo");
   // Another branch's sale counts for the business, not for the first branch.
-  std::string other = api_->post("/api/v1/branches", {{"branchName", "Yard"}, {"location", "Aba"}},
-                                 token_)
-                          .body["data"]["_id"];
+  std::string other =
+      api_->post("/api/v1/branches", {{"branchName", "Yard"}, {"location", "Aba"}}, token_)
+          .body["data"]["_id"];
   sell(sale({line(rice, 1, "piece", 10000)}, {{"branchId", other}}));
 
   auto stat = [](int count, double total, double remaining) {
@@ -332,8 +337,8 @@ TEST_F(SalesApi, DayFiguresAndDebtStatisticsCountTodayTheLastSevenDaysAndEveryth
 
 TEST_F(SalesApi, TheHistoryQueryNarrowsByTextCategoryDayAndMonth) {
   std::string rice = make_item("Rice");
-  std::string other_cat = api_->post("/api/v1/categories/business", {{"name", "Oils"}}, token_)
-                              .body["data"]["_id"];
+  std::string other_cat =
+      api_->post("/api/v1/categories/business", {{"name", "Oils"}}, token_).body["data"]["_id"];
   std::string oil = api_->post("/api/v1/inventory",
                                {{"name", "Palm Oil"},
                                 {"branchId", biz_.first_branch_id},
@@ -342,7 +347,8 @@ TEST_F(SalesApi, TheHistoryQueryNarrowsByTextCategoryDayAndMonth) {
                                token_)
                         .body["data"]["_id"];
   // The service's clock is real; the sales are spread over days by moving it on.
-  sell(sale({line(rice, 1, "piece", 10)}, {{"customerName", "Kemi Ade"}, {"customerPhone", "0701"}}));
+  sell(sale({line(rice, 1, "piece", 10)},
+            {{"customerName", "Kemi Ade"}, {"customerPhone", "0701"}}));
   advance_days(1);
   sell(sale({line(oil, 2, "piece", 900)}));
   advance_days(40);
@@ -366,12 +372,12 @@ TEST_F(SalesApi, TheHistoryQueryNarrowsByTextCategoryDayAndMonth) {
   EXPECT_EQ(invoices("?category=" + other_cat), (S{"INV-0002", "INV-0003"}));
   EXPECT_EQ(invoices("?date=" + day1), (S{"INV-0001"}));
   EXPECT_EQ(invoices("?startDate=" + day1 + "&endDate=" + day1), (S{"INV-0001"}));
-  EXPECT_EQ(invoices("?month=" + std::to_string(std::stoi(month1)) + "&year=" + year1)
-                .count("INV-0001"),
-            1u);
-  EXPECT_EQ(invoices("?month=" + std::to_string(std::stoi(month1)) + "&year=" + year1)
-                .count("INV-0003"),
-            0u);
+  EXPECT_EQ(
+      invoices("?month=" + std::to_string(std::stoi(month1)) + "&year=" + year1).count("INV-0001"),
+      1u);
+  EXPECT_EQ(
+      invoices("?month=" + std::to_string(std::stoi(month1)) + "&year=" + year1).count("INV-0003"),
+      0u);
   // Newest first, paged.
   json page = sales("?page=2&limit=2");
   EXPECT_EQ(page["meta"], (json{{"total", 3}, {"page", 2}, {"lastPage", 2}, {"limit", 2}}));
@@ -419,9 +425,9 @@ TEST_F(SalesApi, DiscountsNeedTheirOwnPermissionsOnTheService) {
 TEST_F(SalesApi, TheSameIdempotencyKeyTwiceStoresOneSale) {
   std::string rice = make_item("Rice");
   std::map<std::string, std::string> key = {{"Idempotency-Key", "sale-key-7f3a"}};
-  json body = sale({line(rice, 2, "piece", 500)}, {{"paymentMethod", "debt"},
-                                                  {"customerName", "Tobi"},
-                                                  {"customerPhone", "0809"}});
+  json body =
+      sale({line(rice, 2, "piece", 500)},
+           {{"paymentMethod", "debt"}, {"customerName", "Tobi"}, {"customerPhone", "0809"}});
   Reply first = api_->send("POST", "/api/v1/sales", body, token_, key);
   Reply again = api_->send("POST", "/api/v1/sales", body, token_, key);
   ASSERT_EQ(first.status, 201) << first.raw;

@@ -42,12 +42,9 @@ TEST_F(TenancyApi, NoRouteReadsOrChangesAnotherBusinessesRecords) {
                  {"packageType", "piece"},
                  {"sellingPrice", 100},
                  {"discount", 0}};
-  json b_sale_body = {{"items", json::array({b_line})},
-                      {"paymentMethod", "debt"},
-                      {"branchId", b.first_branch_id},
-                      {"customerId", b_customer},
-                      {"customerName", "Beta buyer"},
-                      {"customerPhone", "0803"}};
+  json b_sale_body = {{"items", json::array({b_line})}, {"paymentMethod", "debt"},
+                      {"branchId", b.first_branch_id},  {"customerId", b_customer},
+                      {"customerName", "Beta buyer"},   {"customerPhone", "0803"}};
   json b_sale = api_->post("/api/v1/sales", b_sale_body, b.owner.access).body["data"];
   std::string b_sale_id = b_sale["_id"];
   std::string b_debt = b_sale["debtId"]["_id"];

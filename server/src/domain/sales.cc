@@ -14,7 +14,9 @@ namespace {
 constexpr int64_t kDayMs = 86400000;
 constexpr const char* kWalkIn = "Walk-in Customer";
 
-int64_t floor_day(int64_t ms) { return ms >= 0 ? ms / kDayMs * kDayMs : (ms - kDayMs + 1) / kDayMs * kDayMs; }
+int64_t floor_day(int64_t ms) {
+  return ms >= 0 ? ms / kDayMs * kDayMs : (ms - kDayMs + 1) / kDayMs * kDayMs;
+}
 
 std::string invoice_text(int64_t seq) {
   char buf[32];
@@ -85,8 +87,8 @@ void check_rights(const Actor& actor, const NewSale& in) {
 // old queued sale, another client) is refused rather than stored wrong.
 void check_payment(const NewSale& in, const SaleTotals& t) {
   if (in.payment_method == "partial" || in.payment_method == "debt") {
-    bool named = !in.customer_name.empty() && in.customer_name != kWalkIn &&
-                 !in.customer_phone.empty();
+    bool named =
+        !in.customer_name.empty() && in.customer_name != kWalkIn && !in.customer_phone.empty();
     if (!in.customer_id && !named) {
       fail(ErrorKind::kInvalid,
            "A customer (name + phone, or an existing customer) is required for partial payments "
@@ -260,7 +262,8 @@ SalePage list_sales(storage::Tx& tx, const Actor& actor, const storage::SaleFilt
     v.sale = std::move(s);
     auto b = branches.find(v.sale.branch_id);
     if (b == branches.end()) {
-      b = branches.emplace(v.sale.branch_id, tx.branches().find(actor.business_id, v.sale.branch_id))
+      b = branches
+              .emplace(v.sale.branch_id, tx.branches().find(actor.business_id, v.sale.branch_id))
               .first;
     }
     v.branch = b->second;

@@ -18,16 +18,16 @@ json stat_json(const storage::SaleStatRow& s) {
 }
 
 json line_json(const storage::SaleLineRow& l) {
-  json out = {{"itemId", l.item_id},
-              {"name", l.name},
-              {"quantity", units(l.quantity_q)},
-              {"packageType", l.package_type},
-              {"sellingPrice", naira(l.selling_kobo)},
-              {"discount", naira(l.discount_kobo)},
-              {"total", naira(domain::price_of(domain::Quarters{l.quantity_q},
-                                               domain::Kobo{l.selling_kobo})
-                                  .value -
-                              l.discount_kobo)}};
+  json out = {
+      {"itemId", l.item_id},
+      {"name", l.name},
+      {"quantity", units(l.quantity_q)},
+      {"packageType", l.package_type},
+      {"sellingPrice", naira(l.selling_kobo)},
+      {"discount", naira(l.discount_kobo)},
+      {"total",
+       naira(domain::price_of(domain::Quarters{l.quantity_q}, domain::Kobo{l.selling_kobo}).value -
+             l.discount_kobo)}};
   if (!l.category_name.empty()) {
     out["category"] = {{"_id", l.category}, {"name", l.category_name}};
   } else if (!l.category.empty()) {
@@ -98,8 +98,8 @@ json sale_json(const domain::SaleView& v) {
               {"customerType", s.customer_type},
               {"status", s.status},
               {"businessId", s.business_id}};
-  out["debtId"] = v.debt ? debt_json(*v.debt, v.debt_history)
-                         : (s.debt_id ? json(*s.debt_id) : json(nullptr));
+  out["debtId"] =
+      v.debt ? debt_json(*v.debt, v.debt_history) : (s.debt_id ? json(*s.debt_id) : json(nullptr));
   if (v.cashier_name) {
     out["cashierId"] = {{"_id", s.cashier_id}, {"name", *v.cashier_name}};
     out["salesperson"] = *v.cashier_name;
@@ -108,7 +108,7 @@ json sale_json(const domain::SaleView& v) {
   }
   if (v.branch) {
     const auto& b = *v.branch;
-    out["branchId"] = {{"_id", b.id},          {"branchName", b.branch_name},
+    out["branchId"] = {{"_id", b.id},           {"branchName", b.branch_name},
                        {"name", b.branch_name}, {"location", b.location},
                        {"address", b.address},  {"phone", b.phone},
                        {"email", b.email}};
@@ -140,12 +140,18 @@ void add_sale_figures(json& answer, const storage::SaleFigures& f) {
 }
 
 json customer_json(const storage::CustomerRow& c) {
-  return {{"_id", c.id},         {"name", c.name},
-          {"phone", c.phone},    {"email", c.email},
-          {"address", c.address}, {"city", c.city},
-          {"state", c.state},    {"notes", c.notes},
-          {"status", c.status},  {"businessId", c.business_id},
-          {"createdAt", iso_time(c.created_at)}, {"updatedAt", iso_time(c.updated_at)}};
+  return {{"_id", c.id},
+          {"name", c.name},
+          {"phone", c.phone},
+          {"email", c.email},
+          {"address", c.address},
+          {"city", c.city},
+          {"state", c.state},
+          {"notes", c.notes},
+          {"status", c.status},
+          {"businessId", c.business_id},
+          {"createdAt", iso_time(c.created_at)},
+          {"updatedAt", iso_time(c.updated_at)}};
 }
 
 }  // namespace mv::http

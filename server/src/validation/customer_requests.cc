@@ -47,7 +47,8 @@ storage::CustomerFilter read_customer_filter(const std::optional<std::string>& s
   f.search = non_empty(search);
   f.status = non_empty(status);
   std::vector<std::string> problems;
-  if (f.search && f.search->size() > 100) problems.push_back("search must be at most 100 characters");
+  if (f.search && f.search->size() > 100)
+    problems.push_back("search must be at most 100 characters");
   if (f.status) {
     bool known = false;
     for (const auto& s : kStatuses) known = known || s == *f.status;

@@ -149,7 +149,8 @@ storage::SaleFilter read_sales_filter(const SalesQuery& q) {
   storage::SaleFilter f;
   std::vector<std::string> problems;
   f.search = non_empty(q.search);
-  if (f.search && f.search->size() > 100) problems.push_back("search must be at most 100 characters");
+  if (f.search && f.search->size() > 100)
+    problems.push_back("search must be at most 100 characters");
   f.branch_id = non_empty(q.branch_id);
   f.category = non_empty(q.category);
   auto day = [&](const std::optional<std::string>& v, const char* name) -> std::optional<int64_t> {

@@ -58,8 +58,8 @@ void add_customer_routes(Router& r) {
   r.add("PATCH", "/customers/:id", kManage, [](RequestContext& ctx) {
     auto in = validation::read_customer(ctx.body(), /*creating=*/false);
     return ctx.write([&](storage::Tx& tx) {
-      return ok(customer_json(
-          domain::update_customer(tx, ctx.deps(), ctx.actor(), ctx.param("id"), in)));
+      return ok(
+          customer_json(domain::update_customer(tx, ctx.deps(), ctx.actor(), ctx.param("id"), in)));
     });
   });
 

@@ -50,8 +50,7 @@ void add_sale_routes(Router& r) {
                        {"page", p.meta.page},
                        {"lastPage", p.meta.last_page},
                        {"limit", p.meta.limit}}}};
-      add_sale_figures(answer,
-                       domain::sale_figures(tx, ctx.deps(), ctx.actor(), filter.branch_id));
+      add_sale_figures(answer, domain::sale_figures(tx, ctx.deps(), ctx.actor(), filter.branch_id));
       return json_reply(200, answer);
     });
   });

@@ -131,8 +131,9 @@ std::string like_pattern(const std::string& text) {
 
 // ---- customers ------------------------------------------------------------
 
-#define MV_CUSTOMER_COLUMNS \
-  "id, business_id, name, phone, email, address, city, state, notes, status, created_at, updated_at"
+#define MV_CUSTOMER_COLUMNS                                                                \
+  "id, business_id, name, phone, email, address, city, state, notes, status, created_at, " \
+  "updated_at"
 
 CustomerRow read_customer(const Query& q) {
   CustomerRow r;
@@ -156,8 +157,7 @@ std::string customer_where(const CustomerFilter& f) {
   std::string sql = " WHERE business_id = ?";
   if (f.status) sql += " AND status = ?";
   if (f.search) {
-    sql +=
-        " AND (name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR email LIKE ? ESCAPE '\\')";
+    sql += " AND (name LIKE ? ESCAPE '\\' OR phone LIKE ? ESCAPE '\\' OR email LIKE ? ESCAPE '\\')";
   }
   return sql;
 }
@@ -259,7 +259,7 @@ class SqliteCustomerRepo : public CustomerRepo {
 
 // ---- sales ----------------------------------------------------------------
 
-#define MV_SALE_COLUMNS                                                                        \
+#define MV_SALE_COLUMNS                                                                          \
   "s.id, s.business_id, s.branch_id, s.invoice_seq, s.invoice_no, s.cashier_id, s.customer_id, " \
   "s.customer_name, s.customer_phone, s.customer_email, s.customer_type, s.payment_method, "     \
   "s.is_split, s.split_cash_kobo, s.split_bank_kobo, s.subtotal_kobo, s.line_discount_kobo, "    \
@@ -303,8 +303,7 @@ std::string sale_where(const SaleFilter& f) {
   if (f.from_ms) sql += " AND s.created_at >= ?";
   if (f.to_ms) sql += " AND s.created_at < ?";
   if (f.category) {
-    sql +=
-        " AND EXISTS (SELECT 1 FROM sale_lines l WHERE l.sale_id = s.id AND l.category = ?)";
+    sql += " AND EXISTS (SELECT 1 FROM sale_lines l WHERE l.sale_id = s.id AND l.category = ?)";
   }
   if (f.search) {
     sql +=
