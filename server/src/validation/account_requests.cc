@@ -9,7 +9,11 @@ std::string code(Fields& f, const char* name) {
   std::string c = f.text(name, 16);
   bool digits = c.size() == 6;
   for (char ch : c) digits = digits && ch >= '0' && ch <= '9';
-  if (!c.empty() && !digits) f.problem(std::string(name) + " must be the 6-digit code");
+  if (!c.empty() && !digits) {
+    std::string message = name;
+    message += " must be the 6-digit code";
+    f.problem(message);
+  }
   return c;
 }
 

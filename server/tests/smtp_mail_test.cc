@@ -1,0 +1,117 @@
+// Mail through a real SMTP server on loopback (Python's debugging server),
+// and what happens when that server is gone.
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "domain/crypto.h"
+#include "test_support.h"
+
+namespace mv::test {
+namespace {
+
+int free_port() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+bool accepts(int port) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(SmtpMail, MessagesGoToTheSmtpServerAndAFailedDeliveryChangesNothing) {
+  if (system("python3 -W ignore -c 'import smtpd' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3 with the smtpd module is not installed";
+  }
+  domain::init_crypto();
+  domain::use_cheap_password_hashing_in_tests();
+  TempDir dir;
+  std::string log = dir.path() + "/smtp.log";
+  int smtp_port = free_port();
+  pid_t smtp = fork();
+  if (smtp == 0) {
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    std::string addr = "127.0.0.1:" + std::to_string(smtp_port);
+    execlp("python3", "python3", "-u", "-W", "ignore", "-m", "smtpd", "-n", "-c", "DebuggingServer",
+           addr.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 200 && !accepts(smtp_port); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_TRUE(accepts(smtp_port)) << read_file(log);
+
+  app::Options o;
+  o.data_dir = dir.path() + "/data";
+  o.port = 0;
+  o.smtp = mail::SmtpSettings{"smtp://127.0.0.1:" + std::to_string(smtp_port),
+                              "no-reply@mercavolt.test", "", ""};
+  app::Service service(o);
+  Client api(service.start());
+  json body = {{"businessName", "Mail Shop"},
+               {"businessEmail", "shop@mail.ng"},
+               {"businessPhone", "1"},
+               {"ownerName", "Ify"},
+               {"ownerEmail", "ify@mail.ng"}};
+  Reply r = api.post("/api/v1/business/register", body);
+  ASSERT_EQ(r.status, 201) << r.raw;
+  for (int i = 0; i < 100 && read_file(log).find("Temporary password") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::string received = read_file(log);
+  EXPECT_NE(received.find("To: ify@mail.ng"), std::string::npos) << received;
+  // The debugging server prints each line as a Python bytes literal: b'...'.
+  std::string password = mail_field(received, "Temporary password");
+  if (!password.empty() && password.back() == '\'') password.pop_back();
+  EXPECT_EQ(password.size(), 12u);
+  EXPECT_EQ(count_mail(service.outbox_dir()), 0);
+  EXPECT_EQ(
+      api.post("/api/v1/auth/login", {{"email", "ify@mail.ng"}, {"password", password}}).status,
+      200);
+
+  // With the mail server gone, registering fails as a whole: no account
+  // whose password nobody received.
+  kill(smtp, SIGTERM);
+  waitpid(smtp, nullptr, 0);
+  body["ownerEmail"] = "second@mail.ng";
+  Reply down = api.post("/api/v1/business/register", body);
+  EXPECT_EQ(down.status, 503) << down.raw;
+  bool stored = true;
+  service.store().read(
+      [&](storage::Tx& tx) { stored = tx.users().find_by_email("second@mail.ng").has_value(); });
+  EXPECT_FALSE(stored);
+}
+
+}  // namespace
+}  // namespace mv::test
