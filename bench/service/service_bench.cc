@@ -53,6 +53,7 @@ Figures load(int port, int clients, double seconds,
     threads.emplace_back([&, c] {
       httplib::Client cli("127.0.0.1", port);
       cli.set_keep_alive(true);
+      cli.set_tcp_nodelay(true);
       for (int i = 0; !stop; ++i) {
         auto t0 = Clock::now();
         bool ok = request(cli, c, i);

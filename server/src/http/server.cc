@@ -79,6 +79,9 @@ HttpServer::HttpServer(Router& router, HttpSettings settings)
   svr.set_write_timeout(10, 0);
   svr.set_keep_alive_timeout(5);
   svr.set_keep_alive_max_count(1000);
+  // Small JSON answers on kept-alive connections would otherwise wait for the
+  // client's delayed ACK (about 40 ms per request).
+  svr.set_tcp_nodelay(true);
 
   svr.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
     impl->add_cors(req, res);
