@@ -4,6 +4,7 @@
 // in SQLite (LIKE over every row, as a search without the index would be).
 // Prints figures; passes or fails nothing. Run through bench/inventory/run.sh.
 #include <httplib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/service.h"
@@ -31,31 +33,46 @@ using Clock = std::chrono::steady_clock;
 struct Figures {
   double p50 = 0;
   double p95 = 0;
+  double cpu_p50 = 0;  // this thread's processor time: what the machine's load does not inflate
+  double cpu_p95 = 0;
   size_t count = 0;
 };
 
-Figures summarise(std::vector<double> ms) {
-  Figures f;
-  f.count = ms.size();
-  if (ms.empty()) return f;
+std::pair<double, double> percentiles(std::vector<double> ms) {
+  if (ms.empty()) return {0, 0};
   std::sort(ms.begin(), ms.end());
-  f.p50 = ms[ms.size() / 2];
-  f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  return f;
+  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 95 / 100)]};
+}
+
+double thread_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 template <typename F>
 Figures time_each(int runs, F&& once) {
-  std::vector<double> ms;
+  std::vector<double> wall;
+  std::vector<double> cpu;
   for (int i = 0; i < runs; ++i) {
     auto t0 = Clock::now();
-    if (once(i)) ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    double c0 = thread_cpu_ms();
+    if (once(i)) {
+      cpu.push_back(thread_cpu_ms() - c0);
+      wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
   }
-  return summarise(ms);
+  Figures f;
+  f.count = wall.size();
+  std::tie(f.p50, f.p95) = percentiles(wall);
+  std::tie(f.cpu_p50, f.cpu_p95) = percentiles(cpu);
+  return f;
 }
 
 void print(const char* what, const Figures& f, const char* goal = "") {
-  std::printf("  %-44s p50 %8.2f ms   p95 %8.2f ms   (%zu)%s\n", what, f.p50, f.p95, f.count, goal);
+  std::printf("  %-40s p50 %7.2f ms  p95 %7.2f ms", what, f.p50, f.p95);
+  if (f.cpu_p50 > 0) std::printf("   (processor: p50 %6.2f  p95 %6.2f)", f.cpu_p50, f.cpu_p95);
+  std::printf("%s\n", goal);
 }
 
 std::string read_mail_password(const std::string& outbox) {
@@ -213,7 +230,7 @@ int main(int argc, char** argv) {
       req.headers["authorization"] = "Bearer " + token;
       return router.dispatch(req).status == 200;
     };
-    std::printf("In the service (router, no socket):\n");
+    std::printf("In the service (router, no socket; %zu runs each):\n", static_cast<size_t>(runs));
     Figures search_in = time_each(runs, [&](int i) {
       return dispatch_ok("/api/v1/inventory",
                          {{"page", "1"}, {"limit", "20"}, {"search", searches[i]}});
@@ -233,13 +250,16 @@ int main(int argc, char** argv) {
     Figures search = time_each(runs, [&](int i) {
       return get_ok("/api/v1/inventory?page=1&limit=20&search=" + url_encode(searches[i]));
     });
+    search.cpu_p50 = search.cpu_p95 = 0;
     print("GET /inventory?search=<part of a name>", search);
     Figures lookup = time_each(runs, [&](int i) {
       return get_ok("/api/v1/inventory/lookup/barcode/" + codes[(i * 7919) % codes.size()]);
     });
+    lookup.cpu_p50 = lookup.cpu_p95 = 0;
     print("GET /inventory/lookup/barcode/<code>", lookup);
     Figures first_page =
         time_each(runs, [&](int) { return get_ok("/api/v1/inventory?page=1&limit=20"); });
+    first_page.cpu_p50 = first_page.cpu_p95 = 0;
     print("GET /inventory?page=1&limit=20", first_page);
 
     // The same searches as a full scan: the page and its count by LIKE over
@@ -272,6 +292,12 @@ int main(int argc, char** argv) {
       code = 1;
     }
   }
+  std::printf("\nLoad average while measuring: ");
+  std::ifstream load("/proc/loadavg");
+  std::string one;
+  load >> one;
+  std::printf("%s on %u cores (wall-clock figures grow with it; processor figures do not)\n",
+              one.c_str(), std::thread::hardware_concurrency());
   std::filesystem::remove_all(dir);
   return code;
 }

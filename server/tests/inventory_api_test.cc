@@ -140,7 +140,7 @@ TEST_F(InventoryApi, ADeletedItemLeavesListsSearchAndLookup) {
   std::string id = item["_id"];
   EXPECT_EQ(api_->get("/api/v1/inventory/lookup/barcode/4006381333931", token_).status, 200);
   ASSERT_EQ(api_->del("/api/v1/inventory/" + id, token_).status, 200);
-  EXPECT_TRUE(list("?search=bournvita")["data"].empty());
+  EXPECT_EQ(list("?search=bournvita")["meta"]["total"], 0);
   EXPECT_EQ(api_->get("/api/v1/inventory/lookup/barcode/4006381333931", token_).status, 404);
   EXPECT_EQ(api_->del("/api/v1/inventory/" + id, token_).status, 404);
   // Its code is free again.
@@ -238,49 +238,64 @@ TEST_F(InventoryApi, TenThousandGeneratedCodesAreValidAndDistinct) {
 }
 
 TEST_F(InventoryApi, AdjustmentsChangeTheStockAndAreKeptAsHistory) {
+  // 2 cartons of 12 and 6 loose pieces: 30.
   std::string id = create("Sugar")["_id"];
   struct Step {
     json body;
-    double expected_stock;
+    double stock;
+    double cartons;  // the counts follow, so that an edit of the item keeps the stock
+    double loose;
   };
   const std::vector<Step> steps = {
-      {{{"adjustmentType", "increase"}, {"quantity", 10}, {"reason", "New stock received"}}, 40},
+      {{{"adjustmentType", "increase"}, {"quantity", 10}, {"reason", "New stock received"}},
+       40,
+       2,
+       16},
+      {{{"adjustmentType", "decrease"}, {"quantity", 20}, {"reason", "Theft/Loss"}}, 20, 1, 8},
       {{{"adjustmentType", "decrease"},
         {"quantity", 2.5},
         {"reason", "Damaged/Expired goods"},
         {"notes", "torn bags"}},
-       37.5},
-      {{{"adjustmentType", "decrease"}, {"quantity", 100}, {"reason", "Theft/Loss"}}, 0},
-      {{{"adjustmentType", "reset"}, {"quantity", 7}, {"reason", "Physical count correction"}}, 7},
+       17.5,
+       1,
+       5.5},
+      {{{"adjustmentType", "decrease"}, {"quantity", 100}, {"reason", "Theft/Loss"}}, 0, 0, 0},
+      {{{"adjustmentType", "reset"}, {"quantity", 7}, {"reason", "Physical count correction"}},
+       7,
+       0,
+       7},
   };
   for (const auto& s : steps) {
     Reply r = api_->post("/api/v1/inventory/" + id + "/adjust-stock", s.body, token_);
     ASSERT_EQ(r.status, 201) << r.raw;
-    EXPECT_EQ(r.body["data"]["updatedQuantity"], s.expected_stock);
+    EXPECT_EQ(r.body["data"]["updatedQuantity"], s.stock);
+    json item = api_->get("/api/v1/inventory/" + id + "/details", token_).body["data"];
+    EXPECT_EQ(item["totalQuantity"], s.stock) << s.body.dump();
+    EXPECT_EQ(item["quantityInCarton"], s.cartons) << s.body.dump();
+    EXPECT_EQ(item["quantityInPiece"], s.loose) << s.body.dump();
   }
-  EXPECT_EQ(list("?search=sugar")["data"][0]["totalQuantity"], 7);
 
   Reply history = api_->get("/api/v1/inventory/" + id + "/history", token_);
   ASSERT_EQ(history.status, 200);
   const json& h = history.body["data"];
-  ASSERT_EQ(h.size(), 4u);
+  ASSERT_EQ(h.size(), 5u);
   // Newest first, each with the stock before and after and who made it.
   EXPECT_EQ(h[0]["adjustmentType"], "reset");
   EXPECT_EQ(h[0]["previousQuantity"], 0);
   EXPECT_EQ(h[0]["updatedQuantity"], 7);
-  EXPECT_EQ(h[2]["previousQuantity"], 40);
-  EXPECT_EQ(h[2]["updatedQuantity"], 37.5);
+  EXPECT_EQ(h[2]["previousQuantity"], 20);
+  EXPECT_EQ(h[2]["updatedQuantity"], 17.5);
   EXPECT_EQ(h[2]["reason"], "Damaged/Expired goods");
   EXPECT_EQ(h[2]["notes"], "torn bags");
-  EXPECT_FALSE(h[3].contains("notes"));
-  EXPECT_EQ(h[3]["updatedBy"]["name"], "Owner stock");
-  EXPECT_FALSE(h[3]["createdAt"].get<std::string>().empty());
+  EXPECT_FALSE(h[4].contains("notes"));
+  EXPECT_EQ(h[4]["updatedBy"]["name"], "Owner stock");
+  EXPECT_FALSE(h[4]["createdAt"].get<std::string>().empty());
 
   Reply details = api_->get("/api/v1/inventory/" + id + "/details", token_);
   ASSERT_EQ(details.status, 200);
   // The reset from 0 to 7 counts as 7 pieces added.
   EXPECT_EQ(details.body["data"]["stats"],
-            (json{{"totalAdjustments", 4}, {"totalIncreased", 17}, {"totalDecreased", 40}}));
+            (json{{"totalAdjustments", 5}, {"totalIncreased", 17}, {"totalDecreased", 40}}));
 
   for (const json& bad :
        {json{{"adjustmentType", "increase"}, {"quantity", 1}},
@@ -289,7 +304,7 @@ TEST_F(InventoryApi, AdjustmentsChangeTheStockAndAreKeptAsHistory) {
     EXPECT_EQ(api_->post("/api/v1/inventory/" + id + "/adjust-stock", bad, token_).status, 400)
         << bad.dump();
   }
-  EXPECT_EQ(api_->get("/api/v1/inventory/" + id + "/history", token_).body["data"].size(), 4u);
+  EXPECT_EQ(api_->get("/api/v1/inventory/" + id + "/history", token_).body["data"].size(), 5u);
 }
 
 TEST_F(InventoryApi, ARepeatedCreateWithTheSameKeyMakesOneItem) {
@@ -421,7 +436,12 @@ TEST_F(InventoryApi, AnotherBusinessCanNeitherSeeNorTouchTheItems) {
   Registered beta = register_business("beta");
   const std::string& t = beta.owner.access;
 
-  EXPECT_TRUE(api_->get("/api/v1/inventory?search=alpha", t).body["data"].empty());
+  // Beta's search counts only Beta's items, even with one of its own that matches.
+  api_->post("/api/v1/inventory",
+             item_body("Alpha-like", {{"branchId", beta.first_branch_id}, {"category", ""}}), t);
+  Reply search = api_->get("/api/v1/inventory?search=alpha", t);
+  EXPECT_EQ(search.body["meta"]["total"], 1);
+  EXPECT_EQ(names(search.body), (std::vector<std::string>{"Alpha-like"}));
   EXPECT_EQ(
       api_->get("/api/v1/inventory?branchId=" + biz_.first_branch_id, t).body["meta"]["total"], 0);
   struct Probe {

@@ -9,6 +9,9 @@
 #include "domain/inventory.h"
 #include "domain/inventory_barcode.h"
 #include "labels/inventory_label.h"
+#include "storage/sqlite/migrations.h"
+#include "storage/sqlite/sqlite_db.h"
+#include "test_support.h"
 #include "validation/inventory_requests.h"
 
 namespace mv {
@@ -135,6 +138,42 @@ TEST(InventoryRequests, EmptyBarcodeTextMeansNone) {
   auto in = validation::read_item({{"barcode", "  "}, {"barcodeSource", "MANUFACTURER"}}, false);
   ASSERT_TRUE(in.barcode.has_value());
   EXPECT_FALSE(in.barcode->has_value());
+}
+
+// Items stored before the search index was split by business are found by it
+// afterwards: the migration indexes them again.
+TEST(InventoryStorage, ItemsStoredBeforeTheIndexChangedAreStillFound) {
+  test::TempDir dir;
+  storage::sqlite::Db db(dir.path() + "/old.db");
+  db.exec("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER)");
+  const auto& all = storage::sqlite::migrations();
+  for (const auto& m : all) {
+    if (m.version > 3) break;
+    db.exec(m.sql);
+    storage::sqlite::Query(db, "INSERT INTO schema_migrations(version, applied_at) VALUES (?, 0)")
+        .bind(m.version)
+        .run();
+  }
+  db.exec(
+      "INSERT INTO businesses(id, name, email, phone, business_type, created_at) "
+      "VALUES ('b1', 'Shop', 'e', 'p', 'POS', 0)");
+  db.exec(
+      "INSERT INTO branches(id, business_id, branch_name, location, created_at, updated_at) "
+      "VALUES ('br1', 'b1', 'Main', 'Here', 0, 0)");
+  db.exec(
+      "INSERT INTO inventory_items(id, business_id, branch_id, name, created_at, updated_at) "
+      "VALUES ('i1', 'b1', 'br1', 'Peak Milk Tin', 0, 0), ('i2', 'b1', 'br1', 'Milo', 0, 0)");
+  db.exec(
+      "INSERT INTO inventory_items(id, business_id, branch_id, name, created_at, updated_at, "
+      "deleted_at) VALUES ('i3', 'b1', 'br1', 'Peak Milk Old', 0, 0, 5)");
+
+  storage::sqlite::migrate(db);
+
+  storage::sqlite::Query q(db,
+                           "SELECT COUNT(*) FROM inventory_search WHERE inventory_search MATCH ?");
+  q.bind("\"ilk\"");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.int64(0), 1);  // the live Peak Milk only; Milo has no "ilk", the old one is gone
 }
 
 }  // namespace

@@ -72,16 +72,43 @@ void apply_barcode(storage::Tx& tx, const Actor& actor, InventoryItemRow& row,
   row.barcode_source = std::string(kManufacturerSource);
 }
 
+__extension__ typedef __int128 Wide;
+
+// Quarters of a piece in `count_q` packages of `per_q` pieces (0 counted as 1).
+Wide package_pieces_q(int64_t count_q, int64_t per_q) {
+  return static_cast<Wide>(count_q) * (per_q == 0 ? 4 : per_q) / 4;
+}
+
 // Pieces in stock from the packages: loose pieces plus count × pieces per
-// package (0 counted as 1), to the quarter.
+// package, to the quarter.
 int64_t pieces_from_packages(const InventoryItemRow& row) {
-  __extension__ typedef __int128 Wide;
   Wide total = row.piece_quantity_q;
-  for (const auto& p : row.packages) {
-    int64_t per = p.items_per_q == 0 ? 4 : p.items_per_q;
-    total += static_cast<Wide>(p.quantity_q) * per / 4;
-  }
+  for (const auto& p : row.packages) total += package_pieces_q(p.quantity_q, p.items_per_q);
   return static_cast<int64_t>(total);
+}
+
+// Brings the package and loose-piece counts to a new total after a stock
+// adjustment. The item form works the total out from these counts and sends
+// it with every edit, so counts left behind would undo the adjustment at the
+// next edit. A change goes to the loose pieces; when they run short, whole
+// packages are opened (as many as no longer fit are dropped, in the order
+// carton, roll, pack, box) and the rest becomes loose pieces.
+void settle_counts(InventoryItemRow& row, int64_t total_q) {
+  Wide packaged = 0;
+  for (const auto& p : row.packages) packaged += package_pieces_q(p.quantity_q, p.items_per_q);
+  if (total_q >= packaged) {
+    row.piece_quantity_q = total_q - static_cast<int64_t>(packaged);
+    return;
+  }
+  Wide left = total_q;
+  for (auto& p : row.packages) {
+    Wide per = p.items_per_q == 0 ? 4 : p.items_per_q;
+    // Whole packages (4 quarters each) that still fit.
+    Wide whole = std::min<Wide>(p.quantity_q / 4, left / per);
+    p.quantity_q = static_cast<int64_t>(whole * 4);
+    left -= whole * per;
+  }
+  row.piece_quantity_q = static_cast<int64_t>(left);
 }
 
 void apply_fields(storage::Tx& tx, const Actor& actor, InventoryItemRow& row,
@@ -185,6 +212,7 @@ storage::StockAdjustmentRow adjust_stock(storage::Tx& tx, Deps& deps, const Acto
   }
   int64_t now = deps.clock.now_ms();
   row.total_quantity_q = after;
+  settle_counts(row, after);
   row.updated_at = now;
   tx.inventory().update(row);
 

@@ -133,6 +133,7 @@ CREATE TABLE idempotency_keys (
 )SQL"},
       {2, inventory_schema_sql()},
       {3, sales_schema_sql()},
+      {4, inventory_search_scopes_sql()},
   };
   return all;
 }

@@ -94,6 +94,66 @@ CREATE INDEX inventory_adjustments_by_item
 )SQL";
 }
 
+// The first search index held every item of every business, so a count had
+// to look up each match to see whose it was. Here each business gets a range
+// of index rowids (its scope number in the top bits, the item's `seq` in the
+// low 40), the index holds live items only and keeps no copy of the text, and
+// a search counts its matches inside the index alone.
+const char* inventory_search_scopes_sql() {
+  return R"SQL(
+DROP TRIGGER inventory_items_search_insert;
+DROP TRIGGER inventory_items_search_delete;
+DROP TRIGGER inventory_items_search_update;
+DROP TABLE inventory_search;
+DROP INDEX IF EXISTS inventory_items_recent;
+DROP INDEX IF EXISTS inventory_items_branch_recent;
+DROP INDEX IF EXISTS inventory_items_category_recent;
+CREATE INDEX IF NOT EXISTS inventory_items_live ON inventory_items(business_id)
+  WHERE deleted_at IS NULL;
+CREATE INDEX IF NOT EXISTS inventory_items_live_branch ON inventory_items(business_id, branch_id)
+  WHERE deleted_at IS NULL;
+CREATE INDEX IF NOT EXISTS inventory_items_live_category
+  ON inventory_items(business_id, category) WHERE deleted_at IS NULL;
+
+CREATE TABLE inventory_search_scopes (
+  num INTEGER PRIMARY KEY,
+  business_id TEXT NOT NULL UNIQUE REFERENCES businesses(id)
+);
+INSERT INTO inventory_search_scopes(business_id)
+  SELECT DISTINCT business_id FROM inventory_items;
+
+CREATE VIRTUAL TABLE inventory_search USING fts5(name, barcode, content='', tokenize='trigram');
+INSERT INTO inventory_search(rowid, name, barcode)
+  SELECT (sc.num << 40) | i.seq, i.name, i.barcode FROM inventory_items i
+  JOIN inventory_search_scopes sc ON sc.business_id = i.business_id WHERE i.deleted_at IS NULL;
+
+-- A contentless index forgets a row only when given the exact text it indexed.
+CREATE TRIGGER inventory_items_search_insert AFTER INSERT ON inventory_items
+  WHEN new.deleted_at IS NULL BEGIN
+  INSERT INTO inventory_search(rowid, name, barcode)
+    SELECT (num << 40) | new.seq, new.name, new.barcode FROM inventory_search_scopes
+    WHERE business_id = new.business_id;
+END;
+CREATE TRIGGER inventory_items_search_update AFTER UPDATE OF name, barcode, deleted_at
+  ON inventory_items
+  WHEN old.name IS NOT new.name OR old.barcode IS NOT new.barcode
+    OR old.deleted_at IS NOT new.deleted_at BEGIN
+  INSERT INTO inventory_search(inventory_search, rowid, name, barcode)
+    SELECT 'delete', (num << 40) | old.seq, old.name, old.barcode FROM inventory_search_scopes
+    WHERE business_id = old.business_id AND old.deleted_at IS NULL;
+  INSERT INTO inventory_search(rowid, name, barcode)
+    SELECT (num << 40) | new.seq, new.name, new.barcode FROM inventory_search_scopes
+    WHERE business_id = new.business_id AND new.deleted_at IS NULL;
+END;
+CREATE TRIGGER inventory_items_search_delete AFTER DELETE ON inventory_items
+  WHEN old.deleted_at IS NULL BEGIN
+  INSERT INTO inventory_search(inventory_search, rowid, name, barcode)
+    SELECT 'delete', (num << 40) | old.seq, old.name, old.barcode FROM inventory_search_scopes
+    WHERE business_id = old.business_id;
+END;
+)SQL";
+}
+
 namespace {
 
 // Columns of a read, in the order read_item expects; `i` is the item, `b` its
@@ -207,6 +267,20 @@ bool indexed_search(const InventoryFilter& f) {
   return f.search && utf8_length(*f.search) >= kTrigram;
 }
 
+// Only the search text: the index alone can count the matches.
+bool search_only(const InventoryFilter& f) {
+  return indexed_search(f) && !f.branch_id && !f.category && !f.has_barcode && !f.barcode_source;
+}
+
+constexpr int kScopeShift = 40;
+constexpr int64_t kSeqMask = (int64_t{1} << kScopeShift) - 1;
+
+// The rowids of one business's entries in the search index.
+struct ScopeRange {
+  int64_t low;
+  int64_t high;
+};
+
 // The FROM and WHERE of a list or count, built from fixed fragments only;
 // every value is bound afterwards by bind_filter, in the same order.
 std::string from_where(const InventoryFilter& f, bool with_joins) {
@@ -214,13 +288,14 @@ std::string from_where(const InventoryFilter& f, bool with_joins) {
   if (indexed_search(f)) {
     // CROSS JOIN keeps the search index as the outer loop: only the matches
     // are read, however many items the business has.
-    sql = " FROM inventory_search s CROSS JOIN inventory_items i ON i.seq = s.rowid";
+    sql = " FROM inventory_search s CROSS JOIN inventory_items i ON i.seq = (s.rowid & " +
+          std::to_string(kSeqMask) + ")";
   } else {
     sql = " FROM inventory_items i";
   }
   if (with_joins) sql += MV_ITEM_JOINS;
   sql += " WHERE ";
-  if (indexed_search(f)) sql += "s.inventory_search MATCH ? AND ";
+  if (indexed_search(f)) sql += "s.inventory_search MATCH ? AND s.rowid BETWEEN ? AND ? AND ";
   sql += "i.business_id = ? AND i.deleted_at IS NULL";
   if (f.branch_id) sql += " AND i.branch_id = ?";
   if (f.category) sql += " AND i.category = ?";
@@ -233,8 +308,9 @@ std::string from_where(const InventoryFilter& f, bool with_joins) {
   return sql;
 }
 
-void bind_filter(Query& q, const std::string& business_id, const InventoryFilter& f) {
-  if (indexed_search(f)) q.bind(fts_phrase(*f.search));
+void bind_filter(Query& q, const std::string& business_id, const InventoryFilter& f,
+                 const ScopeRange& scope) {
+  if (indexed_search(f)) q.bind(fts_phrase(*f.search)).bind(scope.low).bind(scope.high);
   q.bind(business_id);
   if (f.branch_id) q.bind(*f.branch_id);
   if (f.category) q.bind(*f.category);
@@ -247,6 +323,9 @@ class SqliteInventoryRepo : public InventoryRepo {
   explicit SqliteInventoryRepo(Db& db) : db_(db) {}
 
   void insert(const InventoryItemRow& r) override {
+    Query(db_, "INSERT OR IGNORE INTO inventory_search_scopes(business_id) VALUES (?)")
+        .bind(r.business_id)
+        .run();
     Query q(db_,
             "INSERT INTO inventory_items(branch_id, category, name, size, barcode, barcode_source, "
             "total_quantity_q, "
@@ -281,24 +360,35 @@ class SqliteInventoryRepo : public InventoryRepo {
 
   std::vector<InventoryItemRow> list(const std::string& business_id, const InventoryFilter& f,
                                      int64_t offset, int64_t limit) override {
+    std::vector<InventoryItemRow> out;
+    auto range = scope(business_id);
+    if (indexed_search(f) && !range) return out;
     // Newest first is the order of `seq`, which the search index yields as it
-    // is (its rowid), so a page of a search stops after its last row instead of
-    // sorting every match.
+    // is (the low bits of its rowid), so a page of a search stops after its
+    // last row instead of sorting every match.
     std::string sql = "SELECT " MV_ITEM_COLUMNS + from_where(f, /*with_joins=*/true) +
                       (indexed_search(f) ? " ORDER BY s.rowid DESC" : " ORDER BY i.seq DESC") +
                       " LIMIT ? OFFSET ?";
     Query q(db_, sql.c_str());
-    bind_filter(q, business_id, f);
+    bind_filter(q, business_id, f, range.value_or(ScopeRange{0, 0}));
     q.bind(limit).bind(offset);
-    std::vector<InventoryItemRow> out;
     while (q.next()) out.push_back(read_item(q));
     return out;
   }
 
   int64_t count(const std::string& business_id, const InventoryFilter& f) override {
+    auto range = scope(business_id);
+    if (indexed_search(f) && !range) return 0;
+    if (search_only(f)) {
+      Query q(db_,
+              "SELECT COUNT(*) FROM inventory_search WHERE inventory_search MATCH ? AND rowid "
+              "BETWEEN ? AND ?");
+      q.bind(fts_phrase(*f.search)).bind(range->low).bind(range->high);
+      return q.next() ? q.int64(0) : 0;
+    }
     std::string sql = "SELECT COUNT(*)" + from_where(f, /*with_joins=*/false);
     Query q(db_, sql.c_str());
-    bind_filter(q, business_id, f);
+    bind_filter(q, business_id, f, range.value_or(ScopeRange{0, 0}));
     return q.next() ? q.int64(0) : 0;
   }
 
@@ -406,6 +496,15 @@ class SqliteInventoryRepo : public InventoryRepo {
   }
 
  private:
+  // None until the business stores its first item.
+  std::optional<ScopeRange> scope(const std::string& business_id) {
+    Query q(db_, "SELECT num FROM inventory_search_scopes WHERE business_id = ?");
+    q.bind(business_id);
+    if (!q.next()) return std::nullopt;
+    int64_t low = q.int64(0) << kScopeShift;
+    return ScopeRange{low, low | kSeqMask};
+  }
+
   Db& db_;
 };
 

@@ -13,6 +13,8 @@ class Db;
 
 // The schema of items, their search index and the adjustment history.
 const char* inventory_schema_sql();
+// The search index rebuilt per business (migration 4): see the .cc file.
+const char* inventory_search_scopes_sql();
 
 std::unique_ptr<InventoryRepo> make_inventory_repo(Db& db);
 
