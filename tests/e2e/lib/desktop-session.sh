@@ -32,8 +32,9 @@ unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL
 # No accessibility bus: it only adds start-up noise and time in a test session.
 export NO_AT_BRIDGE=1
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$root/display" 2>"$root/xvfb.log" &
+# Xvfb picks a free display number itself and writes it to fd 3. It gets
+# SIGTERM if this script dies without cleaning up (parent-death signal).
+setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$root/display" 2>"$root/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [[ -s "$root/display" ]] && break

@@ -5,12 +5,12 @@
 // Must run inside a desktop session (lib/desktop-session.sh, as run.sh does):
 // the host needs its display, and the keychain is that session's gnome-keyring.
 
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
 import { freePort } from './net.js';
+import { spawnTied } from './process.js';
 import { hostBinary } from './paths.js';
 import { waitFor } from './wait.js';
 import { newSession } from './webdriver.js';
@@ -65,7 +65,7 @@ async function startBareBus(dir) {
 </busconfig>
 `,
   );
-  const daemon = spawn(
+  const daemon = spawnTied(
     'dbus-daemon',
     [`--config-file=${config}`, '--nofork', '--print-address=1'],
     {
@@ -179,7 +179,7 @@ export async function launchHost({ dataHome, keychain = 'session', env = {} } = 
 
   const bus = keychain === 'absent' ? await startBareBus(root) : undefined;
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+  const driver = spawnTied('WebKitWebDriver', [`--port=${port}`], {
     stdio: ['ignore', log, log],
     env: {
       ...process.env,

@@ -3,11 +3,11 @@
 // must listen on exactly that port: scenarios start it one at a time, and
 // wait while another run on this machine holds the port.
 
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { isListening } from './net.js';
+import { spawnTied } from './process.js';
 import { serverBinary } from './paths.js';
 import { waitFor } from './wait.js';
 
@@ -62,7 +62,7 @@ export async function startService({ dataDir, args = [], waitForPortMs = 120000 
       what: `port ${SERVICE_PORT} to be free`,
     });
     const log = fs.openSync(logFile, 'a');
-    const child = spawn(
+    const child = spawnTied(
       serverBinary,
       ['--data-dir', dataDir, '--port', String(SERVICE_PORT), ...args],
       { stdio: ['ignore', log, log] },
