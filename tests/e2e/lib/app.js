@@ -253,25 +253,27 @@ export class App {
 /**
  * Starts the host on the sign-in screen. The keychain belongs to the whole
  * desktop session, so a session that an earlier scenario left there would be
- * restored: the user then signs out first.
+ * restored: the user then signs out first (from the password checkpoint if
+ * that covers the frame). Such a session may also end by itself meanwhile,
+ * when the service it came from is gone.
  */
 export async function launchSignedOut(options) {
   const host = await launchHost(options);
   try {
     const app = new App(host);
-    const checkpoint = 'Sign Out of System';
-    const shown = await waitFor(
+    await waitFor(
       async () => {
-        for (const text of [SIGN_IN_TEXT, checkpoint]) if (await app.hasText(text)) return text;
-        if (await app.hasText('Logout', { within: '//nav' })) return 'Logout';
-        return undefined;
+        if (await app.hasText(SIGN_IN_TEXT)) return true;
+        const [control] = [
+          ...(await app.visibleByText('Sign Out of System')),
+          ...(await app.visibleByText('Logout', { within: '//nav' })),
+        ];
+        // It may vanish before the click lands; the next round looks again.
+        if (control) await host.session.click(control).catch(() => {});
+        return false;
       },
-      { what: 'the sign-in screen or a restored session' },
+      { timeout: 30000, interval: 250, what: 'the sign-in screen' },
     );
-    if (shown !== SIGN_IN_TEXT) {
-      await app.click(shown);
-      await app.waitForText(SIGN_IN_TEXT);
-    }
     return app;
   } catch (err) {
     await host.close();

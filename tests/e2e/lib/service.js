@@ -61,6 +61,7 @@ export async function startService({ dataDir, args = [], waitForPortMs = 120000 
       interval: 250,
       what: `port ${SERVICE_PORT} to be free`,
     });
+    const logStart = fs.existsSync(logFile) ? fs.statSync(logFile).size : 0;
     const log = fs.openSync(logFile, 'a');
     const child = spawnTied(
       serverBinary,
@@ -72,7 +73,10 @@ export async function startService({ dataDir, args = [], waitForPortMs = 120000 
     const up = await waitFor(
       async () => {
         if (child.exitCode !== null || child.signalCode !== null) return 'exited';
-        return (await isListening(SERVICE_PORT)) ? 'up' : undefined;
+        // The port alone does not tell whose service answers: another run may
+        // have bound it while ours was still starting (seeding takes seconds).
+        const written = fs.readFileSync(logFile).subarray(logStart).toString();
+        return written.includes(' listening on ') ? 'up' : undefined;
       },
       { timeout: 20000, what: 'the service to listen' },
     ).catch(async (err) => {
