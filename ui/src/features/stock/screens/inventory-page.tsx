@@ -136,7 +136,10 @@ export default function InventoryPage({ openTab, setRibbonAction }: InventoryPag
     setFilters((f) => ({ ...f, [field]: value }));
 
   return (
-    <div className="page inventory-page">
+    // Not the shared `page` class: its entrance animation keeps a transform on
+    // the page, which would pin the dialogs' fixed backdrop to the page
+    // instead of the window (and cut the item form off at the bottom).
+    <div className="inventory-page">
       <div className="page-header">
         <h2 className="page-title">Inventory</h2>
         <div className="inv-filters">
