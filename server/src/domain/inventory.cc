@@ -111,6 +111,14 @@ void settle_counts(InventoryItemRow& row, int64_t total_q) {
   row.piece_quantity_q = static_cast<int64_t>(left);
 }
 
+// A decrease stops at 0; a reset sets the count itself.
+int64_t stock_after(const std::string& type, int64_t before_q, int64_t quantity_q) {
+  if (type == "increase") return before_q + quantity_q;
+  if (type == "decrease") return std::max<int64_t>(0, before_q - quantity_q);
+  if (type == "reset") return quantity_q;
+  fail(ErrorKind::kInvalid, "adjustmentType must be one of: increase, decrease, reset");
+}
+
 void apply_fields(storage::Tx& tx, const Actor& actor, InventoryItemRow& row,
                   const ItemFields& in) {
   if (in.name) row.name = *in.name;
@@ -200,16 +208,7 @@ storage::StockAdjustmentRow adjust_stock(storage::Tx& tx, Deps& deps, const Acto
                                          const std::string& id, const StockAdjustment& in) {
   InventoryItemRow row = live_item(tx, actor, id);
   int64_t before = row.total_quantity_q;
-  int64_t after = before;
-  if (in.type == "increase") {
-    after = before + in.quantity.value;
-  } else if (in.type == "decrease") {
-    after = std::max<int64_t>(0, before - in.quantity.value);
-  } else if (in.type == "reset") {
-    after = in.quantity.value;
-  } else {
-    fail(ErrorKind::kInvalid, "adjustmentType must be one of: increase, decrease, reset");
-  }
+  int64_t after = stock_after(in.type, before, in.quantity.value);
   int64_t now = deps.clock.now_ms();
   row.total_quantity_q = after;
   settle_counts(row, after);

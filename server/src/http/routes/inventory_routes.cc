@@ -97,10 +97,10 @@ void add_inventory_routes(Router& r) {
   });
 
   r.add("PATCH", "/inventory/:id/barcode", kManageStock, [](RequestContext& ctx) {
-    auto [barcode, source] = validation::read_barcode_change(ctx.body());
+    auto change = validation::read_barcode_change(ctx.body());
     return ctx.write([&](storage::Tx& tx) {
-      auto item =
-          domain::set_barcode(tx, ctx.deps(), ctx.actor(), ctx.param("id"), barcode, source);
+      auto item = domain::set_barcode(tx, ctx.deps(), ctx.actor(), ctx.param("id"), change.first,
+                                      change.second);
       return ok(inventory_item_json(item, now(ctx)));
     });
   });
