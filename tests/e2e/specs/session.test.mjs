@@ -77,6 +77,10 @@ test('a sign-in keeps the session in the keychain, or in fallback entries withou
       { what: 'the three fallback entries' },
     );
     assert.equal(JSON.parse(entries.user_json).email, OWNER);
+    // Close the window the way a user does, so WebKit writes local storage
+    // out before the process ends; a signal could cut that write short.
+    await first.session.closeWindow();
+    await first.waitForExit();
   } finally {
     await first.close();
   }
