@@ -85,9 +85,9 @@ test('a sign-in keeps the session in the keychain, or in fallback entries withou
     await first.close();
   }
 
-  // ...and the next start restores the session from them: the signed-in
-  // owner is asked to replace the temporary password.
+  // ...and the next start restores the session from them: the workspace
+  // shows the signed-in owner instead of the sign-in form.
   const second = await launchHost({ keychain: 'absent', dataHome: data });
   t.after(() => second.close());
-  await second.waitForText('Security Checkpoint', 30000);
+  await second.waitForText(OWNER, 30000);
 });
