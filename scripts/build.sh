@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+# One build of this tree at a time: two at once would write the same files.
+exec 8>"${TMPDIR:-/tmp}/mercavolt-build-$(pwd | md5sum | cut -c1-12).lock"
+flock 8
 
 (cd ui && npm run --silent build)
 cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null

@@ -12,5 +12,19 @@ build=${MERCAVOLT_BUILD_DIR:-../../build}
 command -v WebKitWebDriver >/dev/null || { echo "e2e: WebKitWebDriver is missing (webkit2gtk-driver)" >&2; exit 1; }
 
 if (($#)); then specs=("$@"); else specs=(specs/*.test.mjs); fi
-exec lib/desktop-session.sh unlocked \
+# The interface is built to call the service on one fixed port, so two runs on
+# one machine would take it from each other: the second waits for the first.
+exec 9>"${TMPDIR:-/tmp}/mercavolt-e2e.lock"
+flock 9
+
+# Scenarios run against a copy of the binaries and the interface files they
+# embed, so a rebuild during the run cannot change what is under test.
+snapshot=$(mktemp -d "${TMPDIR:-/tmp}/mercavolt-e2e-build.XXXXXX")
+trap 'rm -rf "$snapshot"' EXIT
+mkdir -p "$snapshot/build"
+cp "$build/mercavolt" "$build/mercavolt-server" "$snapshot/build/"
+cp -r "${MERCAVOLT_DIST_DIR:-$build/../dist}" "$snapshot/dist"
+export MERCAVOLT_BUILD_DIR=$snapshot/build MERCAVOLT_DIST_DIR=$snapshot/dist
+
+lib/desktop-session.sh unlocked \
   node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=spec "${specs[@]}"

@@ -93,7 +93,13 @@ export function tempDir(prefix = 'mercavolt-e2e-') {
 const REMOVE = { recursive: true, force: true, maxRetries: 10 };
 
 export function removeDir(dir) {
-  fs.rmSync(dir, REMOVE);
+  try {
+    fs.rmSync(dir, REMOVE);
+  } catch (err) {
+    // A web process that is still shutting down can refill the folder after
+    // every retry; a stray temporary folder is not what any scenario checks.
+    console.warn(`could not remove ${dir}: ${err.message}`);
+  }
 }
 
 export class Host {
@@ -150,7 +156,7 @@ export class Host {
       return;
     }
     // A data folder passed in by the caller is the caller's to remove.
-    fs.rmSync(this.root, REMOVE);
+    removeDir(this.root);
   }
 }
 
