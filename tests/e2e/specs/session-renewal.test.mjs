@@ -69,6 +69,9 @@ test('an expired access token is renewed and the refused requests resent, unnoti
 
   const expired = await tokenExpired(app);
   const before = await app.keychainSession();
+  // A session an earlier scenario left in the desktop keychain was restored at
+  // launch and refused by this service; its toast is not what is checked here.
+  await app.dismissToasts();
   const mark = service.log().length;
   await app.clickLabelled('Sync Data');
   await app.waitForText('Sync complete');
