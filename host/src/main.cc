@@ -1,9 +1,11 @@
 // Start-up: check what the window needs, wire the commands, open the window
 // and run the event loop until it closes. A failure before the window exists
 // ends the process with status 101 and one line on stderr.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,6 +37,15 @@ std::filesystem::path download_folder() {
   const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
   return dir != nullptr ? std::filesystem::path(dir)
                         : std::filesystem::path(g_get_home_dir()) / "Downloads";
+}
+
+// A shutdown, a logout or Ctrl+C ends the program the way closing the window
+// does: the web view is torn down in order and the exit status is 0. Dying
+// on the signal would skip both.
+gboolean on_stop_signal(gpointer name) {
+  g_message("%s: closing the window", static_cast<const char*>(name));
+  close_main_window();
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -79,6 +90,8 @@ int main(int argc, char** argv) {
   add_commands(bridge, store, *opener);
 
   open_main_window(setup, bridge, *opener);
+  g_unix_signal_add(SIGTERM, on_stop_signal, const_cast<char*>("SIGTERM"));
+  g_unix_signal_add(SIGINT, on_stop_signal, const_cast<char*>("SIGINT"));
   gtk_main();
   return 0;
 }

@@ -153,11 +153,29 @@ void on_view_close(WebKitWebView*, gpointer data) {
   gtk_widget_destroy(static_cast<MainWindow*>(data)->window);
 }
 
+void on_window_destroy(GtkWidget*, gpointer data) {
+  static_cast<MainWindow*>(data)->window = nullptr;
+  gtk_main_quit();
+}
+
+MainWindow* main_window = nullptr;
+
 }  // namespace
+
+void close_main_window() {
+  if (main_window != nullptr && main_window->window != nullptr) {
+    // The same path as the window's close button: the view is torn down in
+    // order, so WebKit finishes writing website data before the loop ends.
+    gtk_window_close(GTK_WINDOW(main_window->window));
+  } else {
+    gtk_main_quit();
+  }
+}
 
 void open_main_window(const WindowSetup& setup, const Bridge& bridge, LinkOpener& opener) {
   // Lives as long as the process: the window is the whole program.
   auto* self = new MainWindow{nullptr, nullptr, &bridge, &opener, setup.download_dir};
+  main_window = self;
 
   WebKitWebContext* context = compat::new_web_context(setup.data_dir, setup.cache_dir);
   install_scheme(context, setup.files);
@@ -203,7 +221,7 @@ void open_main_window(const WindowSetup& setup, const Bridge& bridge, LinkOpener
   gtk_window_set_title(GTK_WINDOW(self->window), kProductName);
   gtk_window_set_default_size(GTK_WINDOW(self->window), kWindowWidth, kWindowHeight);
   gtk_container_add(GTK_CONTAINER(self->window), GTK_WIDGET(self->view));
-  g_signal_connect(self->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(self->window, "destroy", G_CALLBACK(on_window_destroy), self);
 
   webkit_web_view_load_uri(self->view, kStartUri);
   gtk_widget_show_all(self->window);

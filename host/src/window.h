@@ -26,4 +26,8 @@ struct WindowSetup {
 // The bridge and the opener must outlive the window.
 void open_main_window(const WindowSetup& setup, const Bridge& bridge, LinkOpener& opener);
 
+// Closes the main window as its close button does (and so ends the main
+// loop); ends the loop directly when the window is already gone.
+void close_main_window();
+
 }  // namespace mercavolt
