@@ -1,5 +1,5 @@
-// Display conventions shared by every page: naira amounts and dates in the
-// web view's default locale.
+// Display conventions shared by every page: naira amounts grouped the
+// English way, and dates in the web view's default locale.
 
 /** Shown for a field that has no value. */
 export const EMPTY_VALUE = '—';
@@ -11,13 +11,27 @@ function toAmount(value: unknown): number {
 }
 
 /**
- * "₦" followed by the amount in the default locale's grouping; absent or empty
+ * A number with thousands grouped by commas and at most three decimals
+ * ("1,500,000", "2,500.5"). Written out here rather than left to
+ * toLocaleString: the desktop's web view often runs with the POSIX locale,
+ * whose numbers have no grouping at all.
+ */
+export function formatNumber(value: unknown): string {
+  const n = toAmount(value);
+  const [whole = '0', decimals = ''] = Math.abs(n).toFixed(3).split('.');
+  const grouped = whole.replace(/\B(?=(\d{3})+$)/g, ',');
+  const fraction = decimals.replace(/0+$/, '');
+  const text = fraction ? `${grouped}.${fraction}` : grouped;
+  return n < 0 && text !== '0' ? `-${text}` : text;
+}
+
+/**
+ * "₦" followed by the amount as formatNumber writes it; absent or empty
  * amounts count as 0, and a negative amount reads "-₦…".
  */
 export function formatNaira(value: unknown): string {
-  const n = toAmount(value);
-  const text = Math.abs(n).toLocaleString();
-  return n < 0 ? `-₦${text}` : `₦${text}`;
+  const text = formatNumber(value);
+  return text.startsWith('-') ? `-₦${text.slice(1)}` : `₦${text}`;
 }
 
 function toDate(value: unknown): Date | null {
