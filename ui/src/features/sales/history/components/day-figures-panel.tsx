@@ -1,4 +1,4 @@
-import { formatNaira } from '../../../../core/format';
+import { formatNaira, formatNumber } from '../../../../core/format';
 import { dayCards, type DayFigures, type SalesStats } from '../lib/day-figures';
 import type { TabCounts, ViewTab } from '../lib/history-rows';
 
@@ -9,7 +9,7 @@ export function DayFiguresCards({ figures }: { figures: DayFigures }) {
         <div key={card.label} className={`sh-figure${card.tone ? ` sh-tone-${card.tone}` : ''}`}>
           <div className="sh-figure-label">{card.label}</div>
           <div className="sh-figure-value">
-            {card.plain ? card.value.toLocaleString() : formatNaira(card.value)}
+            {card.plain ? formatNumber(card.value) : formatNaira(card.value)}
           </div>
         </div>
       ))}
