@@ -175,6 +175,32 @@ TEST_F(RightsApi, EveryRouteAllowsExactlyTheRolesAndPermissionsItShould) {
       {"PATCH", "/customers/{customer}", {{"phone", "0809"}}, kCustomerManagers},
       {"PATCH", "/customers/{customer}/archive", nullptr, kCustomerManagers},
       {"DELETE", "/customers/{customer}", nullptr, kCustomerManagers},
+      // Alerts show the stock: whoever may read it for selling or keeping it.
+      {"GET", "/alerts", nullptr, {"owner", "stock_clerk", "cashier"}},
+      {"GET", "/expenses", nullptr, {"owner"}},
+      // The invoice and estimate registers are open to every member.
+      {"GET", "/invoices", nullptr, kAll},
+      {"POST",
+       "/invoices",
+       {{"id", "INV-1"},
+        {"client", "A"},
+        {"amount", 10},
+        {"date", "2026-12-01"},
+        {"due", "2026-12-31"},
+        {"status", "Pending"}},
+       kAll},
+      {"DELETE", "/invoices/INV-1", nullptr, kAll},
+      {"GET", "/estimates", nullptr, kAll},
+      {"POST",
+       "/estimates",
+       {{"id", "EST-1"},
+        {"client", "A"},
+        {"amount", 10},
+        {"date", "2026-12-01"},
+        {"validity", "30 days"},
+        {"status", "Pending"}},
+       kAll},
+      {"DELETE", "/estimates/EST-1", nullptr, kAll},
   };
 
   for (const auto& row : table) {

@@ -299,9 +299,9 @@ void reset_password(storage::Store& store, Deps& deps, const std::string& email,
   });
 }
 
-void change_own_password(storage::Store& store, Deps& deps, const Actor& actor,
-                         const std::string& new_password,
-                         const std::optional<std::string>& current_password) {
+std::string hash_own_password(storage::Store& store, const Actor& actor,
+                              const std::string& new_password,
+                              const std::optional<std::string>& current_password) {
   if (!is_strong_password(new_password)) {
     fail(ErrorKind::kInvalid,
          "Password must be at least 8 characters, contain an uppercase letter, lowercase letter, "
@@ -314,16 +314,18 @@ void change_own_password(storage::Store& store, Deps& deps, const Actor& actor,
       fail(ErrorKind::kInvalid, "The current password is not correct.");
     }
   }
-  std::string hash = hash_password(new_password);
-  store.write([&](storage::Tx& tx) {
-    auto user = tx.users().find(actor.business_id, actor.user_id);
-    if (!user) fail(ErrorKind::kUnauthorized, kSessionOver);
-    user->password_hash = hash;
-    user->require_password_change = false;
-    user->updated_at = deps.clock.now_ms();
-    tx.users().update(*user);
-    tx.sessions().revoke_user(user->id, actor.family_id);
-  });
+  return hash_password(new_password);
+}
+
+void store_own_password(storage::Tx& tx, Deps& deps, const Actor& actor,
+                        const std::string& password_hash) {
+  auto user = tx.users().find(actor.business_id, actor.user_id);
+  if (!user) fail(ErrorKind::kUnauthorized, kSessionOver);
+  user->password_hash = password_hash;
+  user->require_password_change = false;
+  user->updated_at = deps.clock.now_ms();
+  tx.users().update(*user);
+  tx.sessions().revoke_user(user->id, actor.family_id);
 }
 
 }  // namespace mv::domain

@@ -70,11 +70,16 @@ void verify_reset_code(storage::Store& store, Deps& deps, const std::string& ema
 void reset_password(storage::Store& store, Deps& deps, const std::string& email,
                     const std::string& code, const std::string& new_password);
 
-// The signed-in user's own password; clears the forced change. Other sign-ins
-// of the account end; the current one goes on.
-void change_own_password(storage::Store& store, Deps& deps, const Actor& actor,
-                         const std::string& new_password,
-                         const std::optional<std::string>& current_password);
+// The signed-in user's own password, in two steps so that the slow hashing
+// happens outside the write: `hash_own_password` checks the new password (and
+// the current one when given) and hashes it; `store_own_password` stores the
+// hash in the caller's write, clears the forced change and ends the account's
+// other sign-ins (the current one goes on).
+std::string hash_own_password(storage::Store& store, const Actor& actor,
+                              const std::string& new_password,
+                              const std::optional<std::string>& current_password);
+void store_own_password(storage::Tx& tx, Deps& deps, const Actor& actor,
+                        const std::string& password_hash);
 
 // Shared with staff and demo set-up.
 std::string unique_referral_code(storage::Tx& tx);

@@ -107,6 +107,13 @@ class InventoryRepo {
                                                   const std::string& item_id) = 0;
   virtual AdjustmentTotals adjustment_totals(const std::string& business_id,
                                              const std::string& item_id) = 0;
+
+  // Live items with fewer than `below_q` quarters in stock, or with an expiry
+  // date on or before `expiring_by` (YYYY-MM-DD); at most `limit` of them.
+  virtual std::vector<InventoryItemRow> alert_candidates(const std::string& business_id,
+                                                         int64_t below_q,
+                                                         const std::string& expiring_by,
+                                                         int64_t limit) = 0;
 };
 
 }  // namespace mv::storage

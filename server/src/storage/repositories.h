@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/document_records.h"
 #include "storage/inventory_records.h"
 #include "storage/records.h"
 #include "storage/sale_records.h"
@@ -136,6 +137,8 @@ class Tx {
   virtual SaleRepo& sales() = 0;
   virtual CustomerRepo& customers() = 0;
   virtual DebtRepo& debts() = 0;
+  virtual DocumentRepo& documents() = 0;
+  virtual ExpenseRepo& expenses() = 0;
 };
 
 class Store {

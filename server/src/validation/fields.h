@@ -56,5 +56,7 @@ class Fields {
 };
 
 bool looks_like_email(const std::string& s);
+// A calendar day written YYYY-MM-DD.
+bool is_iso_day(const std::string& s);
 
 }  // namespace mv::validation

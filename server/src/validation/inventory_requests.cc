@@ -73,16 +73,6 @@ struct NullableReader {
   }
 };
 
-bool is_iso_day(const std::string& s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (s[i] < '0' || s[i] > '9') return false;
-  }
-  int m = (s[5] - '0') * 10 + (s[6] - '0');
-  int d = (s[8] - '0') * 10 + (s[9] - '0');
-  return m >= 1 && m <= 12 && d >= 1 && d <= 31;
-}
-
 std::optional<std::string> non_empty(const QueryValue& v) {
   if (!v || v->empty()) return std::nullopt;
   return v;

@@ -63,9 +63,12 @@ void add_account_routes(Router& r) {
 
   r.add("POST", "/users/change-password", Rule::signed_in(), [](RequestContext& ctx) {
     auto in = validation::read_change_password(ctx.body());
-    domain::change_own_password(ctx.store(), ctx.deps(), ctx.actor(), in.new_password,
-                                in.current_password);
-    return ok_message("Password updated.");
+    std::string hash =
+        domain::hash_own_password(ctx.store(), ctx.actor(), in.new_password, in.current_password);
+    return ctx.write([&](storage::Tx& tx) {
+      domain::store_own_password(tx, ctx.deps(), ctx.actor(), hash);
+      return ok_message("Password updated.");
+    });
   });
 }
 

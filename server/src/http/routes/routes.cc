@@ -12,6 +12,9 @@ void add_all_routes(Router& router) {
   add_sale_routes(router);
   add_customer_routes(router);
   add_debt_routes(router);
+  add_document_routes(router);
+  add_expense_routes(router);
+  add_alert_routes(router);
 }
 
 }  // namespace mv::http

@@ -17,6 +17,10 @@ void add_sale_routes(Router& router);      // /sales
 void add_customer_routes(Router& router);  // /customers
 void add_debt_routes(Router& router);      // /debts
 
+void add_document_routes(Router& router);  // /invoices, /estimates
+void add_expense_routes(Router& router);   // /expenses
+void add_alert_routes(Router& router);     // /alerts
+
 void add_all_routes(Router& router);
 
 }  // namespace mv::http

@@ -4,6 +4,7 @@
 
 #include "storage/repositories.h"
 #include "storage/sqlite/sqlite_db.h"
+#include "storage/sqlite/sqlite_document_repo.h"
 #include "storage/sqlite/sqlite_inventory_repo.h"
 #include "storage/sqlite/sqlite_sale_repo.h"
 
@@ -134,6 +135,7 @@ CREATE TABLE idempotency_keys (
       {2, inventory_schema_sql()},
       {3, sales_schema_sql()},
       {4, inventory_search_scopes_sql()},
+      {5, documents_schema_sql()},
   };
   return all;
 }

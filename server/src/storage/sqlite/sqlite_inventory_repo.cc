@@ -495,6 +495,19 @@ class SqliteInventoryRepo : public InventoryRepo {
     return t;
   }
 
+  std::vector<InventoryItemRow> alert_candidates(const std::string& business_id, int64_t below_q,
+                                                 const std::string& expiring_by,
+                                                 int64_t limit) override {
+    Query q(db_, MV_ITEM_SELECT
+            " WHERE i.business_id = ? AND i.deleted_at IS NULL AND (i.total_quantity_q < ? OR "
+            "(i.expiry_date IS NOT NULL AND i.expiry_date <> '' AND i.expiry_date <= ?)) "
+            "ORDER BY i.seq LIMIT ?");
+    q.bind(business_id).bind(below_q).bind(expiring_by).bind(limit);
+    std::vector<InventoryItemRow> out;
+    while (q.next()) out.push_back(read_item(q));
+    return out;
+  }
+
  private:
   // None until the business stores its first item.
   std::optional<ScopeRange> scope(const std::string& business_id) {

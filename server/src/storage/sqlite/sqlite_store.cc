@@ -5,6 +5,7 @@
 
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_db.h"
+#include "storage/sqlite/sqlite_document_repo.h"
 #include "storage/sqlite/sqlite_inventory_repo.h"
 #include "storage/sqlite/sqlite_sale_repo.h"
 
@@ -629,7 +630,9 @@ class SqliteTx : public Tx {
         inventory_(make_inventory_repo(db)),
         sales_(make_sale_repo(db)),
         customers_(make_customer_repo(db)),
-        debts_(make_debt_repo(db)) {}
+        debts_(make_debt_repo(db)),
+        documents_(make_document_repo(db)),
+        expenses_(make_expense_repo(db)) {}
 
   BusinessRepo& businesses() override { return businesses_; }
   BranchRepo& branches() override { return branches_; }
@@ -642,6 +645,8 @@ class SqliteTx : public Tx {
   SaleRepo& sales() override { return *sales_; }
   CustomerRepo& customers() override { return *customers_; }
   DebtRepo& debts() override { return *debts_; }
+  DocumentRepo& documents() override { return *documents_; }
+  ExpenseRepo& expenses() override { return *expenses_; }
 
  private:
   SqliteBusinessRepo businesses_;
@@ -655,6 +660,8 @@ class SqliteTx : public Tx {
   std::unique_ptr<SaleRepo> sales_;
   std::unique_ptr<CustomerRepo> customers_;
   std::unique_ptr<DebtRepo> debts_;
+  std::unique_ptr<DocumentRepo> documents_;
+  std::unique_ptr<ExpenseRepo> expenses_;
 };
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "domain/expenses.h"
+#include "http/document_views.h"
+#include "http/routes/routes.h"
+#include "validation/document_requests.h"
+#include "validation/query.h"
+
+namespace mv::http {
+
+void add_expense_routes(Router& r) {
+  r.add("GET", "/expenses", domain::Rule::any_of({"view_expenses", "manage_expenses"}),
+        [](RequestContext& ctx) {
+          auto page = validation::page_request(ctx.query("page"), ctx.query("limit"))
+                          .value_or(domain::PageRequest{});
+          auto filter = validation::read_expense_filter(ctx.query("search"), ctx.query("category"));
+          return ctx.read([&](storage::Tx& tx) {
+            auto p = domain::list_expenses(tx, ctx.actor(), filter, page);
+            return page_reply(expenses_json(p.rows), p.meta);
+          });
+        });
+}
+
+}  // namespace mv::http
