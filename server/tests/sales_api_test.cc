@@ -395,9 +395,9 @@ TEST_F(SalesApi, DiscountsNeedTheirOwnPermissionsOnTheService) {
                                 {{"create_sales", true}, {"apply_single_item_discount", true}});
   Session order_disc = add_staff(biz_, "orderdisc@sales.ng", "SHOP_ATTENDANT",
                                  {{"create_sales", true}, {"apply_global_discount", true}});
-  json plain = sale({line(rice, 1, "piece", 1000)});
-  json with_line = sale({line(rice, 1, "piece", 1000, 50)});
-  json with_order = sale({line(rice, 1, "piece", 1000)}, {{"globalDiscount", 50}});
+  json plain = sale({line(rice, 1, "piece", 1050.30)});
+  json with_line = sale({line(rice, 1, "piece", 1050.30, 50)});
+  json with_order = sale({line(rice, 1, "piece", 1050.30)}, {{"globalDiscount", 50}});
   struct Case {
     const char* who;
     const Session& s;
@@ -420,6 +420,52 @@ TEST_F(SalesApi, DiscountsNeedTheirOwnPermissionsOnTheService) {
     sold += r.status == 201;
   }
   EXPECT_EQ(item(rice)["totalQuantity"], 125 - sold);
+}
+
+TEST_F(SalesApi, APriceOtherThanTheItemsOwnNeedsTheRightToChangeIt) {
+  std::string rice = make_item("Rice");
+  Session seller = add_staff(biz_, "seller@prices.ng", "SHOP_ATTENDANT", {{"create_sales", true}});
+  Session repricer = add_staff(biz_, "repricer@prices.ng", "SHOP_ATTENDANT",
+                               {{"create_sales", true}, {"edit_checkout_selling_price", true}});
+  struct Case {
+    const char* what;
+    const Session& s;
+    json lines;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"seller, listed piece price", seller, {line(rice, 1, "piece", 1050.30)}, 201},
+      {"seller, listed carton price", seller, {line(rice, 0.25, "carton", 12000)}, 201},
+      {"seller, piece a kobo cheaper", seller, {line(rice, 1, "piece", 1050.29)}, 403},
+      {"seller, piece dearer", seller, {line(rice, 1, "piece", 1500)}, 403},
+      {"seller, carton at the piece price", seller, {line(rice, 1, "carton", 1050.30)}, 403},
+      {"seller, one good line and one repriced",
+       seller,
+       {line(rice, 1, "piece", 1050.30), line(rice, 1, "carton", 10000)},
+       403},
+      {"seller, roll the item does not price", seller, {line(rice, 1, "roll", 500)}, 403},
+      {"repricer, piece cheaper", repricer, {line(rice, 1, "piece", 900)}, 201},
+      {"owner, carton cheaper", biz_.owner, {line(rice, 1, "carton", 11000)}, 201},
+  };
+  int pieces = 0;
+  int stored = 0;
+  for (const auto& c : cases) {
+    Reply r = api_->post("/api/v1/sales", sale(c.lines), c.s.access);
+    EXPECT_EQ(r.status, c.status) << c.what << " " << r.raw;
+    if (r.status == 403) {
+      EXPECT_EQ(r.body.value("message", ""),
+                "You do not have permission to change the selling price of Rice at checkout.")
+          << c.what;
+    }
+    if (r.status == 201) {
+      ++stored;
+      for (const auto& l : c.lines)
+        pieces += l["packageType"] == "carton" ? 12 * l["quantity"].get<double>() : 1;
+    }
+  }
+  // A refused sale takes nothing off the stock and stores nothing.
+  EXPECT_EQ(sales()["meta"]["total"], stored);
+  EXPECT_EQ(item(rice)["totalQuantity"], 125 - pieces);
 }
 
 TEST_F(SalesApi, TheSameIdempotencyKeyTwiceStoresOneSale) {

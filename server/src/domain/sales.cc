@@ -72,6 +72,14 @@ std::optional<std::string> resolve_customer(storage::Tx& tx, Deps& deps, const A
   return c.id;
 }
 
+// The price the item lists for one unit of `package_type`.
+int64_t listed_price_kobo(const storage::InventoryItemRow& item, const std::string& package_type) {
+  if (package_type == "carton") return item.packages[storage::kCarton].selling_kobo;
+  if (package_type == "roll") return item.packages[storage::kRoll].selling_kobo;
+  if (package_type == "pack") return item.packages[storage::kPack].selling_kobo;
+  return item.piece_selling_kobo;
+}
+
 void check_rights(const Actor& actor, const NewSale& in) {
   bool line_discount = std::any_of(in.lines.begin(), in.lines.end(),
                                    [](const NewSaleLine& l) { return l.discount.value > 0; });
@@ -189,9 +197,14 @@ SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewS
   sale.balance_kobo = sale.total_kobo - sale.amount_paid_kobo;
   sale.created_at = now;
 
+  const bool may_change_prices = has_permission(actor, "edit_checkout_selling_price");
   for (const auto& l : in.lines) {
     auto item = tx.inventory().find(actor.business_id, l.item_id);
     if (!item) fail(ErrorKind::kNotFound, "Item not found.");
+    if (!may_change_prices && l.selling_price.value != listed_price_kobo(*item, l.package_type)) {
+      fail(ErrorKind::kForbidden, "You do not have permission to change the selling price of " +
+                                      item->name + " at checkout.");
+    }
     storage::SaleLineRow line;
     line.item_id = item->id;
     line.name = item->name;
