@@ -9,7 +9,7 @@
 import axios, { AxiosError, type AxiosInstance, type InternalAxiosRequestConfig } from 'axios';
 import { API_BASE_URL } from '../config';
 import { toast } from '../notify/toast-store';
-import { errorMessage } from './api-errors';
+import { errorMessage, isNoConnectionError } from './api-errors';
 import { unwrapResult } from './envelope';
 
 declare module 'axios' {
@@ -18,6 +18,11 @@ declare module 'axios' {
     suppressToast?: boolean;
     /** Set on a request already resent after a renewal; it is never renewed again. */
     _retried?: boolean;
+    /**
+     * The caller keeps the request for later when no answer comes (an offline
+     * queue) and says so itself: no error toast for a no-connection failure.
+     */
+    quietWhenUnreachable?: boolean;
   }
 }
 
@@ -154,7 +159,10 @@ apiClient.interceptors.response.use(undefined, async (error: unknown) => {
     throw error;
   }
 
-  const quiet = status === 403 || (status === 404 && method === 'get');
+  const quiet =
+    status === 403 ||
+    (status === 404 && method === 'get') ||
+    (config?.quietWhenUnreachable === true && isNoConnectionError(error));
   if (!quiet) showFailure(config, errorMessage(error));
   throw error;
 });
