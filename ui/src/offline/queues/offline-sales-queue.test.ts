@@ -14,6 +14,7 @@ import { registerSyncStamp } from '../sync/sync-stamp';
 import { useDroppedWritesStore } from './dropped-writes';
 import {
   OFFLINE_SALES_KEY,
+  onQueuedSalesSynced,
   provisionalSale,
   submitSale,
   processSalesQueue,
@@ -128,7 +129,8 @@ describe('submitSale', () => {
       invoiceNo: entry!.tempId,
       totalAmount: 200,
     });
-    expect(toasts()).toContain('info: No connection — sale saved and will sync automatically.');
+    // Only the queued-sale notice: the sale was kept, so no network-error toast.
+    expect(toasts()).toEqual(['info: No connection — sale saved and will sync automatically.']);
     // Written through before the caller hears back: a crash now cannot lose it.
     const stored = JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!);
     expect(stored.version).toBe(0);
@@ -140,6 +142,8 @@ describe('submitSale', () => {
     service.setHandler(() => ({ status: 400, body: { message: 'Not enough stock' } }));
     await expect(submitSale(sale(1))).rejects.toMatchObject({ response: { status: 400 } });
     expect(useOfflineSalesStore.getState().pendingSales).toEqual([]);
+    // The service's refusal is still told by the client.
+    expect(toasts()).toEqual(['error: Not enough stock']);
   });
 
   it('gives sales queued within one millisecond distinct ids', async () => {
@@ -244,6 +248,8 @@ describe('replay pass', () => {
     left: number;
     sent: number;
     dropped: number;
+    /** Sales the service confirmed storing: what the synced listeners hear. */
+    stored: number;
     toasts: string[];
   };
   // Three queued sales; the answer applies to the second one sent.
@@ -260,15 +266,25 @@ describe('replay pass', () => {
       left: 0,
       sent: 3,
       dropped: 0,
+      stored: 3,
       toasts: ['success: Pending sales synced.'],
     },
-    { name: 'no connection at all', answer: 'offline', left: 3, sent: 0, dropped: 0, toasts: [] },
+    {
+      name: 'no connection at all',
+      answer: 'offline',
+      left: 3,
+      sent: 0,
+      dropped: 0,
+      stored: 0,
+      toasts: [],
+    },
     {
       name: 'connection cut on the second',
       answer: second('cut'),
       left: 2,
       sent: 2,
       dropped: 0,
+      stored: 1,
       toasts: ['success: Pending sales synced.'],
     },
     {
@@ -277,6 +293,7 @@ describe('replay pass', () => {
       left: 2,
       sent: 2,
       dropped: 0,
+      stored: 1,
       toasts: ['error: Unauthorized', 'success: Pending sales synced.'],
     },
     {
@@ -285,6 +302,7 @@ describe('replay pass', () => {
       left: 2,
       sent: 2,
       dropped: 0,
+      stored: 1,
       toasts: ['error: Database busy', 'success: Pending sales synced.'],
     },
     {
@@ -293,6 +311,7 @@ describe('replay pass', () => {
       left: 2,
       sent: 2,
       dropped: 0,
+      stored: 1,
       toasts: ['error: Request failed (503). Please try again.', 'success: Pending sales synced.'],
     },
     {
@@ -301,6 +320,7 @@ describe('replay pass', () => {
       left: 2,
       sent: 2,
       dropped: 0,
+      stored: 1,
       toasts: ['error: Request failed (408). Please try again.', 'success: Pending sales synced.'],
     },
     {
@@ -309,6 +329,7 @@ describe('replay pass', () => {
       left: 2,
       sent: 2,
       dropped: 0,
+      stored: 1,
       toasts: ['error: Request failed (429). Please try again.', 'success: Pending sales synced.'],
     },
     {
@@ -317,6 +338,7 @@ describe('replay pass', () => {
       left: 0,
       sent: 3,
       dropped: 1,
+      stored: 2,
       toasts: [
         'error: Item not found',
         'error: A queued sale (PENDING-2) failed to sync and was dropped.',
@@ -332,6 +354,7 @@ describe('replay pass', () => {
       left: 0,
       sent: 3,
       dropped: 1,
+      stored: 2,
       toasts: [
         'error: branchId is required, items must not be empty',
         'error: A queued sale (PENDING-2) failed to sync and was dropped.',
@@ -347,9 +370,15 @@ describe('replay pass', () => {
     if (c.answer === 'offline') pointApiClientAt(offlineURL);
     else service.setHandler(c.answer);
     vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const heard: number[] = [];
+    const stop = onQueuedSalesSynced((n) => heard.push(n));
 
     await processSalesQueue();
+    stop();
     vi.restoreAllMocks();
+
+    // One word after the pass, and only when the sales lists did change.
+    expect(heard).toEqual(c.stored > 0 ? [c.stored] : []);
 
     const pending = useOfflineSalesStore.getState().pendingSales;
     expect(pending).toHaveLength(c.left);

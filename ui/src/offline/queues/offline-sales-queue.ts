@@ -90,8 +90,38 @@ export function provisionalSale(entry: QueuedSale, displayItems?: SaleLine[]): P
   };
 }
 
-function postSale(payload: SalePayload, idempotencyKey: string) {
-  return apiClient.post('/sales', payload, { headers: { [IDEMPOTENCY_HEADER]: idempotencyKey } });
+function postSale(payload: SalePayload, idempotencyKey: string, quietWhenUnreachable = false) {
+  return apiClient.post('/sales', payload, {
+    headers: { [IDEMPOTENCY_HEADER]: idempotencyKey },
+    quietWhenUnreachable,
+  });
+}
+
+/** Told how many queued sales a replay pass has just stored on the service. */
+export type QueuedSalesSyncedListener = (stored: number) => void;
+
+const syncedListeners = new Set<QueuedSalesSyncedListener>();
+
+/**
+ * Calls `listener` after every replay pass that stored at least one queued
+ * sale, so a screen listing sales can load them again (the sales the service
+ * now holds replace the pending rows). Returns the function that stops it.
+ */
+export function onQueuedSalesSynced(listener: QueuedSalesSyncedListener): () => void {
+  syncedListeners.add(listener);
+  return () => {
+    syncedListeners.delete(listener);
+  };
+}
+
+function announceSynced(stored: number): void {
+  for (const listener of [...syncedListeners]) {
+    try {
+      listener(stored);
+    } catch (err) {
+      console.error('[offline] A listener of synced sales failed:', err);
+    }
+  }
 }
 
 interface OfflineSalesState {
@@ -115,7 +145,10 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
         submitSale: async (payload, displayItems) => {
           const idempotencyKey = newIdempotencyKey();
           try {
-            const response = await postSale(payload, idempotencyKey);
+            // A missing connection is answered by the queued-sale toast
+            // below; the client's own network-error toast would say the
+            // opposite (that the sale failed).
+            const response = await postSale(payload, idempotencyKey, true);
             return { pending: false, sale: unwrapResult<Record<string, unknown>>(response.data) };
           } catch (err) {
             if (!isNoConnectionError(err)) throw err;
@@ -145,6 +178,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
           if (isSyncing || pendingSales.length === 0 || !canReplay()) return;
           set({ isSyncing: true });
           let left = 0;
+          let stored = 0;
           try {
             for (const entry of pendingSales) {
               if (!get().pendingSales.some((s) => s.tempId === entry.tempId)) continue;
@@ -152,6 +186,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
                 await postSale(entry.payload, entry.idempotencyKey ?? entry.tempId);
                 removeSale(entry.tempId);
                 left += 1;
+                stored += 1;
               } catch (err) {
                 if (classifyReplayFailure(err) === 'stop') break;
                 console.warn('Dropping unsyncable queued sale', entry.tempId, responseBody(err));
@@ -177,6 +212,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
           }
           markSynced();
           if (left > 0) toast.success(SALES_SYNCED_TEXT);
+          if (stored > 0) announceSynced(stored);
         },
       };
     },
