@@ -357,8 +357,10 @@ async function main() {
     const beforeRequest = [];
     const request = [];
     const afterAnswer = [];
+    const painting = [];
     for (let i = 0; i < WARMUP + RUNS; i++) {
-      await piece.click();
+      // A plain click on the button, wherever the layout puts it at this size.
+      await piece.evaluate((b) => b.click());
       await page.locator("[data-line]").first().waitFor();
       const ms = await page.evaluate(
         () =>
@@ -373,6 +375,7 @@ async function main() {
             const observer = new MutationObserver(() => {
               if (!shown()) return;
               observer.disconnect();
+              const inDocument = performance.now() - t0;
               // The frame that holds the receipt is produced once this
               // frame's callbacks are done; a task queued from inside
               // requestAnimationFrame runs after it.
@@ -386,7 +389,7 @@ async function main() {
                       start: r.startTime - t0,
                       end: r.responseEnd - t0,
                     }));
-                  done({ total, post });
+                  done({ total, inDocument, post });
                 }, 0),
               );
             });
@@ -401,7 +404,8 @@ async function main() {
         if (last) {
           beforeRequest.push(ms.post[0].start);
           request.push(last.end - ms.post[0].start);
-          afterAnswer.push(ms.total - last.end);
+          afterAnswer.push(ms.inDocument - last.end);
+          painting.push(ms.total - ms.inDocument);
         }
       }
       await page
@@ -431,7 +435,8 @@ async function main() {
     if (request.length === endToEnd.length) {
       row("  of which: press to request sent", percentiles(beforeRequest));
       row("            request on the wire", percentiles(request));
-      row("            answer to receipt shown", percentiles(afterAnswer));
+      row("            answer to receipt in the page", percentiles(afterAnswer));
+      row("            receipt in the page to painted", percentiles(painting));
     }
     console.log(
       `  ratio end-to-end / service: p50 ${(e.p50 / s.p50).toFixed(1)}x  p95 ${(e.p95 / s.p95).toFixed(1)}x`,
