@@ -10,12 +10,12 @@
 // been produced. Prints figures; passes or fails nothing.
 //
 //   node measure.mjs <repo-root> [--items N] [--runs N]
-import { spawn } from "node:child_process";
-import fs from "node:fs";
-import http from "node:http";
-import os from "node:os";
-import path from "node:path";
-import { createRequire } from "node:module";
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
 
 const [rootArg, ...rest] = process.argv.slice(2);
 const root = path.resolve(rootArg);
@@ -23,55 +23,48 @@ const option = (name, fallback) => {
   const at = rest.indexOf(name);
   return at >= 0 ? Number(rest[at + 1]) : fallback;
 };
-const ITEMS = option("--items", 100000);
-const RUNS = option("--runs", 60);
+const ITEMS = option('--items', 100000);
+const RUNS = option('--runs', 60);
 const WARMUP = 5;
 
-const uiDir = path.join(root, "ui");
-const { chromium } = createRequire(path.join(uiDir, "package.json"))(
-  "playwright-core",
-);
-const serverBinary = path.join(root, "build", "mercavolt-server");
-const work = fs.mkdtempSync(
-  path.join(os.tmpdir(), "mercavolt-checkout-bench-"),
-);
-const dataDir = path.join(work, "data");
-const dist = path.join(work, "dist");
+const uiDir = path.join(root, 'ui');
+const { chromium } = createRequire(path.join(uiDir, 'package.json'))('playwright-core');
+const serverBinary = path.join(root, 'build', 'mercavolt-server');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'mercavolt-checkout-bench-'));
+const dataDir = path.join(work, 'data');
+const dist = path.join(work, 'dist');
 const children = [];
-process.on("exit", () => {
-  for (const c of children) c.kill("SIGTERM");
+process.on('exit', () => {
+  for (const c of children) c.kill('SIGTERM');
   fs.rmSync(work, { recursive: true, force: true });
 });
-for (const signal of ["SIGINT", "SIGTERM"])
-  process.on(signal, () => process.exit(130));
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(130));
 
 const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".css": "text/css",
-  ".png": "image/png",
-  ".svg": "image/svg+xml",
-  ".woff2": "font/woff2",
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.woff2': 'font/woff2',
 };
 
 function serveDist() {
   const server = http.createServer((req, res) => {
-    const clean = path.normalize(
-      decodeURIComponent((req.url ?? "/").split("?")[0]),
-    );
+    const clean = path.normalize(decodeURIComponent((req.url ?? '/').split('?')[0]));
     let file = path.join(dist, clean);
     if (
       !file.startsWith(dist + path.sep) ||
       !fs.existsSync(file) ||
       fs.statSync(file).isDirectory()
     )
-      file = path.join(dist, "index.html");
+      file = path.join(dist, 'index.html');
     res.writeHead(200, {
-      "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream",
+      'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
     });
     res.end(fs.readFileSync(file));
   });
-  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
 // The service's access log lines "POST /sales 201 3.2ms", in order.
@@ -80,24 +73,16 @@ function startService(origin) {
   return new Promise((ok, fail) => {
     const child = spawn(
       serverBinary,
-      [
-        "--data-dir",
-        dataDir,
-        "--port",
-        "0",
-        "--cors-origin",
-        origin,
-        "--access-log",
-      ],
-      { stdio: ["ignore", "pipe", "pipe"] },
+      ['--data-dir', dataDir, '--port', '0', '--cors-origin', origin, '--access-log'],
+      { stdio: ['ignore', 'pipe', 'pipe'] },
     );
     children.push(child);
-    let out = "";
+    let out = '';
     let started = false;
     const onData = (d) => {
       out += d.toString();
       let nl;
-      while ((nl = out.indexOf("\n")) >= 0) {
+      while ((nl = out.indexOf('\n')) >= 0) {
         const line = out.slice(0, nl);
         out = out.slice(nl + 1);
         const sale = /^POST \/api\/v1\/sales 201 ([\d.]+)ms/.exec(line);
@@ -109,12 +94,9 @@ function startService(origin) {
         }
       }
     };
-    child.stdout.on("data", onData);
-    child.stderr.on("data", onData);
-    child.on(
-      "exit",
-      (code) => started || fail(new Error(`service ended (${code})`)),
-    );
+    child.stdout.on('data', onData);
+    child.stderr.on('data', onData);
+    child.on('exit', (code) => started || fail(new Error(`service ended (${code})`)));
   });
 }
 
@@ -123,13 +105,11 @@ function run(cmd, args, env) {
     const child = spawn(cmd, args, {
       cwd: uiDir,
       env,
-      stdio: ["ignore", "ignore", "pipe"],
+      stdio: ['ignore', 'ignore', 'pipe'],
     });
-    let err = "";
-    child.stderr.on("data", (d) => (err += d));
-    child.on("exit", (code) =>
-      code === 0 ? ok() : fail(new Error(`${cmd} failed: ${err}`)),
-    );
+    let err = '';
+    child.stderr.on('data', (d) => (err += d));
+    child.on('exit', (code) => (code === 0 ? ok() : fail(new Error(`${cmd} failed: ${err}`))));
   });
 }
 
@@ -144,15 +124,15 @@ function call(api, method, route, body, token) {
         method,
         agent,
         headers: {
-          "Content-Type": "application/json",
-          ...(data ? { "Content-Length": Buffer.byteLength(data) } : {}),
+          'Content-Type': 'application/json',
+          ...(data ? { 'Content-Length': Buffer.byteLength(data) } : {}),
           ...(token ? { Authorization: `Bearer ${token}` } : {}),
         },
       },
       (res) => {
-        let text = "";
-        res.on("data", (c) => (text += c));
-        res.on("end", () => {
+        let text = '';
+        res.on('data', (c) => (text += c));
+        res.on('end', () => {
           const parsed = text ? JSON.parse(text) : null;
           if (res.statusCode >= 300)
             fail(new Error(`${method} ${route}: ${res.statusCode} ${text}`));
@@ -160,70 +140,50 @@ function call(api, method, route, body, token) {
         });
       },
     );
-    req.on("error", fail);
+    req.on('error', fail);
     req.end(data);
   });
 }
 
 function temporaryPassword() {
-  const outbox = path.join(dataDir, "outbox");
+  const outbox = path.join(dataDir, 'outbox');
   for (const f of fs.existsSync(outbox) ? fs.readdirSync(outbox) : []) {
-    const m = /Temporary password: (\S+)/.exec(
-      fs.readFileSync(path.join(outbox, f), "utf8"),
-    );
+    const m = /Temporary password: (\S+)/.exec(fs.readFileSync(path.join(outbox, f), 'utf8'));
     if (m) return m[1];
   }
-  throw new Error("no temporary password in the outbox");
+  throw new Error('no temporary password in the outbox');
 }
 
 async function owner(api) {
-  await call(api, "POST", "/business/register", {
-    businessName: "Bench Stores",
-    businessEmail: "shop@bench.ng",
-    businessPhone: "08030000000",
-    ownerName: "Bench Owner",
-    ownerEmail: "owner@bench.ng",
+  await call(api, 'POST', '/business/register', {
+    businessName: 'Bench Stores',
+    businessEmail: 'shop@bench.ng',
+    businessPhone: '08030000000',
+    ownerName: 'Bench Owner',
+    ownerEmail: 'owner@bench.ng',
   });
-  const first = await call(api, "POST", "/auth/login", {
-    email: "owner@bench.ng",
+  const first = await call(api, 'POST', '/auth/login', {
+    email: 'owner@bench.ng',
     password: temporaryPassword(),
   });
-  const password = "Bench#pass1";
+  const password = 'Bench#pass1';
   await call(
     api,
-    "POST",
-    "/users/change-password",
+    'POST',
+    '/users/change-password',
     { newPassword: password },
     first.data.accessToken,
   );
-  const session = await call(api, "POST", "/auth/login", {
-    email: "owner@bench.ng",
+  const session = await call(api, 'POST', '/auth/login', {
+    email: 'owner@bench.ng',
     password,
   });
   return session.data;
 }
 
-const BRANDS = [
-  "Golden",
-  "Dangote",
-  "Honeywell",
-  "Mama",
-  "Power",
-  "Indomie",
-  "Peak",
-  "Dano",
-];
-const PRODUCTS = [
-  "Rice",
-  "Semolina",
-  "Noodles",
-  "Milk",
-  "Sugar",
-  "Flour",
-  "Oil",
-  "Pasta",
-];
-const SIZES = ["50g", "120g", "500g", "1kg", "5kg", "25kg", "1L", "5L"];
+const BRANDS = ['Golden', 'Dangote', 'Honeywell', 'Mama', 'Power', 'Indomie', 'Peak', 'Dano'];
+const PRODUCTS = ['Rice', 'Semolina', 'Noodles', 'Milk', 'Sugar', 'Flour', 'Oil', 'Pasta'];
+const SIZES = ['50g', '120g', '500g', '1kg', '5kg', '25kg', '1L', '5L'];
 
 async function seed(api, token, branchId) {
   const started = Date.now();
@@ -233,8 +193,8 @@ async function seed(api, token, branchId) {
       const i = next++;
       await call(
         api,
-        "POST",
-        "/inventory",
+        'POST',
+        '/inventory',
         {
           name: `${BRANDS[i % 8]} ${PRODUCTS[(i >> 3) % 8]} ${SIZES[(i >> 6) % 8]} ${i}`,
           branchId,
@@ -258,23 +218,20 @@ function percentiles(values) {
 }
 
 async function main() {
-  if (!fs.existsSync(serverBinary))
-    throw new Error(`${serverBinary} is missing: run make build`);
+  if (!fs.existsSync(serverBinary)) throw new Error(`${serverBinary} is missing: run make build`);
   const web = await serveDist();
   const origin = `http://127.0.0.1:${web.address().port}`;
   const api = await startService(origin);
   const session = await owner(api);
   const branchId = session.user.business.branches[0]._id;
-  console.log(
-    `Mercavolt checkout benchmark: ${ITEMS} items in one branch, ${RUNS} sales timed`,
-  );
+  console.log(`Mercavolt checkout benchmark: ${ITEMS} items in one branch, ${RUNS} sales timed`);
   // The item every timed sale sells, made first so a search finds it among the rest.
   await call(
     api,
-    "POST",
-    "/inventory",
+    'POST',
+    '/inventory',
     {
-      name: "Zobo Bench Special",
+      name: 'Zobo Bench Special',
       branchId,
       totalQuantity: 100000,
       quantityInPiece: 100000,
@@ -287,13 +244,13 @@ async function main() {
     run(
       process.execPath,
       [
-        path.join(uiDir, "node_modules/vite/bin/vite.js"),
-        "build",
-        "--outDir",
+        path.join(uiDir, 'node_modules/vite/bin/vite.js'),
+        'build',
+        '--outDir',
         dist,
-        "--emptyOutDir",
-        "--logLevel",
-        "error",
+        '--emptyOutDir',
+        '--logLevel',
+        'error',
       ],
       { ...process.env, VITE_API_BASE_URL: api },
     ),
@@ -301,16 +258,16 @@ async function main() {
   console.log(`  seeded over the API in ${seconds.toFixed(1)} s`);
 
   const browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
+    executablePath: '/usr/bin/chromium',
     headless: true,
     args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
     ],
   });
   try {
@@ -319,15 +276,15 @@ async function main() {
     });
     await context.addInitScript(
       ({ access, refresh, user }) => {
-        localStorage.setItem("mercavolt-auth-fallback:access_token", access);
-        localStorage.setItem("mercavolt-auth-fallback:refresh_token", refresh);
-        localStorage.setItem("mercavolt-auth-fallback:user_json", user);
+        localStorage.setItem('mercavolt-auth-fallback:access_token', access);
+        localStorage.setItem('mercavolt-auth-fallback:refresh_token', refresh);
+        localStorage.setItem('mercavolt-auth-fallback:user_json', user);
         localStorage.setItem(
-          "mercavolt-workspace",
+          'mercavolt-workspace',
           JSON.stringify({
             state: {
-              openTabs: [{ id: "pos", title: "POS" }],
-              activeTabId: "pos",
+              openTabs: [{ id: 'pos', title: 'POS' }],
+              activeTabId: 'pos',
             },
             version: 0,
           }),
@@ -342,13 +299,11 @@ async function main() {
     );
     const page = await context.newPage();
     await page.goto(`${origin}/`);
-    await page
-      .getByRole("heading", { name: "Point of Sale" })
-      .waitFor({ timeout: 60000 });
-    await page.getByPlaceholder("Search products…").fill("Zobo Bench");
+    await page.getByRole('heading', { name: 'Point of Sale' }).waitFor({ timeout: 60000 });
+    await page.getByPlaceholder('Search products…').fill('Zobo Bench');
     const piece = page
-      .locator(".pos-product-card", { hasText: "Zobo Bench Special" })
-      .getByRole("button", { name: /^Piece:/ });
+      .locator('.pos-product-card', { hasText: 'Zobo Bench Special' })
+      .getByRole('button', { name: /^Piece:/ });
     await piece.waitFor({ timeout: 60000 });
 
     const endToEnd = [];
@@ -361,15 +316,15 @@ async function main() {
     for (let i = 0; i < WARMUP + RUNS; i++) {
       // A plain click on the button, wherever the layout puts it at this size.
       await piece.evaluate((b) => b.click());
-      await page.locator("[data-line]").first().waitFor();
+      await page.locator('[data-line]').first().waitFor();
       const ms = await page.evaluate(
         () =>
           new Promise((done, fail) => {
-            const button = [...document.querySelectorAll("button")].find(
-              (b) => b.textContent?.trim() === "CHECKOUT & PRINT",
+            const button = [...document.querySelectorAll('button')].find(
+              (b) => b.textContent?.trim() === 'CHECKOUT & PRINT',
             );
-            if (!button) return fail(new Error("no CHECKOUT & PRINT button"));
-            const shown = () => document.querySelector("#printable-receipt");
+            if (!button) return fail(new Error('no CHECKOUT & PRINT button'));
+            const shown = () => document.querySelector('#printable-receipt');
             const t0 = performance.now();
             performance.clearResourceTimings();
             const observer = new MutationObserver(() => {
@@ -383,7 +338,7 @@ async function main() {
                 setTimeout(() => {
                   const total = performance.now() - t0;
                   const post = performance
-                    .getEntriesByType("resource")
+                    .getEntriesByType('resource')
                     .filter((r) => /\/sales$/.test(r.name))
                     .map((r) => ({
                       start: r.startTime - t0,
@@ -395,7 +350,7 @@ async function main() {
             });
             observer.observe(document.body, { childList: true, subtree: true });
             button.click();
-            setTimeout(() => fail(new Error("no receipt within 10 s")), 10000);
+            setTimeout(() => fail(new Error('no receipt within 10 s')), 10000);
           }),
       );
       if (i >= WARMUP) {
@@ -409,34 +364,32 @@ async function main() {
         }
       }
       await page
-        .locator("#printable-receipt")
-        .getByText("INV-", { exact: false })
+        .locator('#printable-receipt')
+        .getByText('INV-', { exact: false })
         .first()
         .waitFor();
-      await page.getByRole("button", { name: "Close", exact: true }).click();
-      await page.locator("#printable-receipt").waitFor({ state: "detached" });
+      await page.getByRole('button', { name: 'Close', exact: true }).click();
+      await page.locator('#printable-receipt').waitFor({ state: 'detached' });
     }
     // Let the last access-log lines arrive.
     await new Promise((ok) => setTimeout(ok, 200));
     const service = saleTimes.slice(WARMUP);
     if (service.length !== RUNS)
-      throw new Error(
-        `expected ${RUNS} timed sales on the service, saw ${service.length}`,
-      );
+      throw new Error(`expected ${RUNS} timed sales on the service, saw ${service.length}`);
 
     const e = percentiles(endToEnd);
     const s = percentiles(service);
-    const row = (what, f, goal = "") =>
+    const row = (what, f, goal = '') =>
       console.log(
         `  ${what.padEnd(44)} p50 ${f.p50.toFixed(2).padStart(7)} ms  p95 ${f.p95.toFixed(2).padStart(7)} ms${goal}`,
       );
-    row("press to receipt shown (Chromium)", e, "   (goal: p95 <= 60 ms)");
-    row("POST /sales inside the service", s);
+    row('press to receipt shown (Chromium)', e, '   (goal: p95 <= 60 ms)');
+    row('POST /sales inside the service', s);
     if (request.length === endToEnd.length) {
-      row("  of which: press to request sent", percentiles(beforeRequest));
-      row("            request on the wire", percentiles(request));
-      row("            answer to receipt in the page", percentiles(afterAnswer));
-      row("            receipt in the page to painted", percentiles(painting));
+      row('  of which: press to request sent', percentiles(beforeRequest));
+      row('            request on the wire', percentiles(request));
+      row('            answer to receipt in the page', percentiles(afterAnswer));
+      row('            receipt in the page to painted', percentiles(painting));
     }
     console.log(
       `  ratio end-to-end / service: p50 ${(e.p50 / s.p50).toFixed(1)}x  p95 ${(e.p95 / s.p95).toFixed(1)}x`,

@@ -1,12 +1,12 @@
 // A host ended by SIGTERM or SIGINT (a logout, a shutdown, Ctrl+C in a
 // terminal) closes its window the way a user does, so what the page wrote to
 // local storage in its last moments is there at the next start.
-import assert from "node:assert/strict";
-import { test } from "node:test";
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
 
-import { launchHost, removeDir, tempDir } from "../lib/index.js";
+import { launchHost, removeDir, tempDir } from '../lib/index.js';
 
-for (const signal of ["SIGTERM", "SIGINT"]) {
+for (const signal of ['SIGTERM', 'SIGINT']) {
   test(`${signal} closes the window and keeps the local storage written just before`, async (t) => {
     const data = tempDir();
     t.after(() => removeDir(data));
