@@ -21,6 +21,7 @@ import {
   useOfflineSalesStore,
   type QueuedSale,
   type SalePayload,
+  type SubmitSaleResult,
 } from './offline-sales-queue';
 
 let service: StubService;
@@ -384,6 +385,10 @@ describe('replay pass', () => {
     expect(pending).toHaveLength(c.left);
     // What stays is the tail of the queue, unchanged and in order.
     expect(pending).toEqual(queued.slice(queued.length - c.left));
+    // And that is what a restart finds.
+    expect(JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!).state.pendingSales).toEqual(
+      pending,
+    );
     expect(service.requests.length).toBe(c.sent);
     expect(useDroppedWritesStore.getState().dropped).toHaveLength(c.dropped);
     expect(toasts().filter((t) => !t.includes('Network error'))).toEqual(c.toasts);
@@ -437,6 +442,39 @@ describe('replay pass', () => {
     expect(service.requests).toHaveLength(0);
     expect(useOfflineSalesStore.getState().pendingSales).toHaveLength(1);
     expect(stamp).not.toHaveBeenCalled();
+  });
+
+  it('writes a sale rung up during a long pass to disk before the checkout hears back', async () => {
+    await queueSales(200);
+    // The replays are stored; the new sale, rung up as the third replay
+    // arrives, loses its connection. One round trip against the nearly two
+    // hundred the pass still has to make: the pass is still running.
+    let ringUp: (sale: Promise<SubmitSaleResult>) => void = () => undefined;
+    const late = new Promise<SubmitSaleResult>((resolve) => {
+      ringUp = resolve;
+    });
+    service.setHandler((req) => {
+      if ((req.body as { customerName: string }).customerName === 'Late') return 'cut';
+      if (service.requests.length === 3) ringUp(submitSale({ customerName: 'Late', items: [] }));
+      return { status: 201, body: {} };
+    });
+    const pass = processSalesQueue();
+    const result = await late;
+    expect(useOfflineSalesStore.getState().isSyncing).toBe(true);
+    expect(result.pending).toBe(true);
+    const onDisk = JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!).state
+      .pendingSales as QueuedSale[];
+    expect(onDisk.map((s) => s.payload.customerName)).toContain('Late');
+    // Whatever the disk still lists beyond memory was stored by the service
+    // already (it is resent under its own key after a restart); nothing in
+    // memory is missing from the disk.
+    const memory = useOfflineSalesStore.getState().pendingSales.map((s) => s.tempId);
+    expect(onDisk.map((s) => s.tempId)).toEqual(expect.arrayContaining(memory));
+    await pass;
+    expect(useOfflineSalesStore.getState().pendingSales.map((s) => s.payload.customerName)).toEqual(
+      ['Late'],
+    );
+    expect(JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!).state.pendingSales).toHaveLength(1);
   });
 
   it('runs one pass at a time and keeps a sale queued during the pass', async () => {

@@ -14,7 +14,7 @@ import {
   responseBody,
 } from './queue-common';
 import { classifyReplayFailure } from './replay-outcome';
-import { durablyPersisted } from '../storage/durable-storage';
+import { durablyPersisted, holdableStrings } from '../storage/durable-storage';
 
 export const OFFLINE_SALES_KEY = 'mercavolt-offline-sales';
 export const PENDING_SALE_PREFIX = 'PENDING-';
@@ -124,6 +124,21 @@ function announceSynced(stored: number): void {
   }
 }
 
+// Sales stored by the service leave the queue on disk in batches of this many
+// during a replay pass (see holdableStrings); new and dropped entries at once.
+const REMOVALS_PER_WRITE = 25;
+
+const salesStrings = holdableStrings();
+
+/** A write the pass makes early; if it fails, the final write tries again. */
+function flushDuringPass(): void {
+  try {
+    salesStrings.flush();
+  } catch (err) {
+    console.error('[offline] Could not write the sales queue during a replay:', err);
+  }
+}
+
 interface OfflineSalesState {
   pendingSales: QueuedSale[];
   isSyncing: boolean;
@@ -164,7 +179,11 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
               idempotencyKey,
             };
             appendDurably(
-              () => set({ pendingSales: [...get().pendingSales, entry] }),
+              () => {
+                set({ pendingSales: [...get().pendingSales, entry] });
+                // A replay pass may be holding writes back; this one cannot wait.
+                salesStrings.flush();
+              },
               () => removeSale(entry.tempId),
               NO_ROOM_SALE_TEXT,
             );
@@ -179,6 +198,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
           set({ isSyncing: true });
           let left = 0;
           let stored = 0;
+          salesStrings.hold();
           try {
             for (const entry of pendingSales) {
               if (!get().pendingSales.some((s) => s.tempId === entry.tempId)) continue;
@@ -187,6 +207,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
                 removeSale(entry.tempId);
                 left += 1;
                 stored += 1;
+                if (stored % REMOVALS_PER_WRITE === 0) flushDuringPass();
               } catch (err) {
                 if (classifyReplayFailure(err) === 'stop') break;
                 console.warn('Dropping unsyncable queued sale', entry.tempId, responseBody(err));
@@ -204,11 +225,19 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
                 );
                 toast.error(`A queued sale (${entry.tempId}) failed to sync and was dropped.`);
                 removeSale(entry.tempId);
+                flushDuringPass();
                 left += 1;
               }
             }
           } finally {
             set({ isSyncing: false });
+            try {
+              salesStrings.release();
+            } catch (err) {
+              // The stored queue still lists sales the service has; a restart
+              // resends them under their keys, which stores nothing twice.
+              console.error('[offline] Could not write the shortened sales queue:', err);
+            }
           }
           markSynced();
           if (left > 0) toast.success(SALES_SYNCED_TEXT);
@@ -217,6 +246,8 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
       };
     },
     (state) => ({ pendingSales: state.pendingSales }),
+    undefined,
+    salesStrings,
   ),
 );
 

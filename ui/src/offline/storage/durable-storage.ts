@@ -1,5 +1,10 @@
 import type { StateCreator } from 'zustand';
-import { createJSONStorage, persist, type PersistStorage } from 'zustand/middleware';
+import {
+  createJSONStorage,
+  persist,
+  type PersistStorage,
+  type StateStorage,
+} from 'zustand/middleware';
 import { PERSIST_VERSION } from '../../core/storage/persisted';
 import { CACHE_PREFIX } from '../cache/local-cache';
 
@@ -24,8 +29,8 @@ export function evictCacheSnapshots(): number {
  * still fails the error reaches the caller, so a write that could not be kept
  * is never reported as saved.
  */
-export function durableStorage<P>(): PersistStorage<P> | undefined {
-  return createJSONStorage<P>(() => ({
+export function durableStrings(): StateStorage {
+  return {
     getItem: (name) => localStorage.getItem(name),
     removeItem: (name) => localStorage.removeItem(name),
     setItem: (name, value) => {
@@ -37,7 +42,63 @@ export function durableStorage<P>(): PersistStorage<P> | undefined {
         localStorage.setItem(name, value);
       }
     },
-  }));
+  };
+}
+
+export function durableStorage<P>(
+  strings: StateStorage = durableStrings(),
+): PersistStorage<P> | undefined {
+  return createJSONStorage<P>(() => strings);
+}
+
+/** A storage whose writes a replay pass can hold back (see `holdableStrings`). */
+export interface HoldableStrings extends StateStorage {
+  /** From now on, keep writes in memory; only the newest one is kept. */
+  hold: () => void;
+  /** Writes the newest held value now, still holding; throws when it cannot be kept. */
+  flush: () => void;
+  /** Stops holding and writes the newest held value; throws when it cannot be kept. */
+  release: () => void;
+}
+
+/**
+ * Durable storage whose writes can be held back while a replay pass takes
+ * entries off a long queue one by one: writing the whole queue after every
+ * entry would cost time in the square of its length. Holding is only safe for
+ * removals of entries the service already has — the stored copy still lists
+ * them, and a restart resends them under their idempotency keys, which the
+ * service answers without storing anything twice. Anything that must be on
+ * disk before the caller hears back (a new entry) calls `flush`.
+ */
+export function holdableStrings(inner: StateStorage = durableStrings()): HoldableStrings {
+  let holding = false;
+  let held: { name: string; value: string } | null = null;
+  const writeHeld = () => {
+    if (!held) return;
+    const { name, value } = held;
+    void inner.setItem(name, value);
+    // Only once written: a failed write keeps the value for the next try.
+    held = null;
+  };
+  return {
+    getItem: (name) => (held?.name === name ? held.value : inner.getItem(name)),
+    removeItem: (name) => {
+      if (held?.name === name) held = null;
+      return inner.removeItem(name);
+    },
+    setItem: (name, value) => {
+      if (holding) held = { name, value };
+      else return inner.setItem(name, value);
+    },
+    hold: () => {
+      holding = true;
+    },
+    flush: writeHeld,
+    release: () => {
+      holding = false;
+      writeHeld();
+    },
+  };
 }
 
 /**
@@ -52,11 +113,12 @@ export function durablyPersisted<T, P>(
     ...current,
     ...(stored as Partial<T>),
   }),
+  strings: StateStorage = durableStrings(),
 ): StateCreator<T, [], [['zustand/persist', P]]> {
   return persist(creator, {
     name: key,
     version: PERSIST_VERSION,
-    storage: durableStorage<P>(),
+    storage: durableStorage<P>(strings),
     partialize,
     merge,
   }) as StateCreator<T, [], [['zustand/persist', P]]>;
