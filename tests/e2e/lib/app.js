@@ -12,7 +12,13 @@ export const SIGN_IN_TEXT = 'Sign in to your POS business';
 const SESSION_ITEMS = ['access_token', 'refresh_token', 'user_json'];
 
 // WebDriver's names for special keys.
-export const KEYS = { enter: '\uE007', escape: '\uE00C', control: '\uE009', down: '\uE015' };
+export const KEYS = {
+  enter: '\uE007',
+  escape: '\uE00C',
+  control: '\uE009',
+  down: '\uE015',
+  backspace: '\uE003',
+};
 
 export class App {
   constructor(host) {
