@@ -14,7 +14,7 @@ import {
   responseBody,
 } from './queue-common';
 import { classifyReplayFailure } from './replay-outcome';
-import { durablyPersisted, holdableStrings } from '../storage/durable-storage';
+import { durablyPersisted, holdableStorage } from '../storage/durable-storage';
 
 export const OFFLINE_SALES_KEY = 'mercavolt-offline-sales';
 export const PENDING_SALE_PREFIX = 'PENDING-';
@@ -125,15 +125,15 @@ function announceSynced(stored: number): void {
 }
 
 // Sales stored by the service leave the queue on disk in batches of this many
-// during a replay pass (see holdableStrings); new and dropped entries at once.
+// during a replay pass (see holdableStorage); new and dropped entries at once.
 const REMOVALS_PER_WRITE = 25;
 
-const salesStrings = holdableStrings();
+const salesStorage = holdableStorage<Pick<OfflineSalesState, 'pendingSales'>>();
 
 /** A write the pass makes early; if it fails, the final write tries again. */
 function flushDuringPass(): void {
   try {
-    salesStrings.flush();
+    salesStorage.flush();
   } catch (err) {
     console.error('[offline] Could not write the sales queue during a replay:', err);
   }
@@ -182,7 +182,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
               () => {
                 set({ pendingSales: [...get().pendingSales, entry] });
                 // A replay pass may be holding writes back; this one cannot wait.
-                salesStrings.flush();
+                salesStorage.flush();
               },
               () => removeSale(entry.tempId),
               NO_ROOM_SALE_TEXT,
@@ -198,7 +198,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
           set({ isSyncing: true });
           let left = 0;
           let stored = 0;
-          salesStrings.hold();
+          salesStorage.hold();
           try {
             for (const entry of pendingSales) {
               if (!get().pendingSales.some((s) => s.tempId === entry.tempId)) continue;
@@ -232,7 +232,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
           } finally {
             set({ isSyncing: false });
             try {
-              salesStrings.release();
+              salesStorage.release();
             } catch (err) {
               // The stored queue still lists sales the service has; a restart
               // resends them under their keys, which stores nothing twice.
@@ -247,7 +247,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
     },
     (state) => ({ pendingSales: state.pendingSales }),
     undefined,
-    salesStrings,
+    salesStorage,
   ),
 );
 

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { StateStorage } from 'zustand/middleware';
-import { holdableStrings } from './durable-storage';
+import { holdableStorage } from './durable-storage';
 
 function memoryStrings(): StateStorage & { data: Map<string, string>; failing: boolean } {
   const data = new Map<string, string>();
@@ -21,40 +21,46 @@ function memoryStrings(): StateStorage & { data: Map<string, string>; failing: b
 
 afterEach(() => vi.restoreAllMocks());
 
+/** The state written under `name`, as text on disk. */
+function stored(inner: { data: Map<string, string> }, name: string): unknown {
+  const text = inner.data.get(name);
+  return text === undefined ? undefined : (JSON.parse(text) as { state: unknown }).state;
+}
+
 describe('holdable storage', () => {
   it('writes through until held, then keeps only the newest write until flushed', () => {
     const inner = memoryStrings();
-    const s = holdableStrings(inner);
-    s.setItem('q', 'a');
-    expect(inner.data.get('q')).toBe('a');
+    const s = holdableStorage<string>(inner);
+    void s.setItem('q', { state: 'a', version: 0 });
+    expect(stored(inner, 'q')).toBe('a');
 
     s.hold();
-    s.setItem('q', 'b');
-    s.setItem('q', 'c');
-    expect(inner.data.get('q')).toBe('a');
-    expect(s.getItem('q')).toBe('c');
+    void s.setItem('q', { state: 'b', version: 0 });
+    void s.setItem('q', { state: 'c', version: 0 });
+    expect(stored(inner, 'q')).toBe('a');
+    expect(s.getItem('q')).toEqual({ state: 'c', version: 0 });
 
     s.flush();
-    expect(inner.data.get('q')).toBe('c');
-    s.setItem('q', 'd');
-    expect(inner.data.get('q')).toBe('c');
+    expect(stored(inner, 'q')).toBe('c');
+    void s.setItem('q', { state: 'd', version: 0 });
+    expect(stored(inner, 'q')).toBe('c');
 
     s.release();
-    expect(inner.data.get('q')).toBe('d');
-    s.setItem('q', 'e');
-    expect(inner.data.get('q')).toBe('e');
+    expect(stored(inner, 'q')).toBe('d');
+    void s.setItem('q', { state: 'e', version: 0 });
+    expect(stored(inner, 'q')).toBe('e');
   });
 
   it('keeps a held value whose write failed, and reports the failure', () => {
     const inner = memoryStrings();
-    const s = holdableStrings(inner);
+    const s = holdableStorage<string>(inner);
     s.hold();
-    s.setItem('q', 'b');
+    void s.setItem('q', { state: 'b', version: 0 });
     inner.failing = true;
     expect(() => s.flush()).toThrow('quota');
-    expect(s.getItem('q')).toBe('b');
+    expect(s.getItem('q')).toEqual({ state: 'b', version: 0 });
     inner.failing = false;
     s.release();
-    expect(inner.data.get('q')).toBe('b');
+    expect(stored(inner, 'q')).toBe('b');
   });
 });

@@ -4,6 +4,7 @@ import {
   persist,
   type PersistStorage,
   type StateStorage,
+  type StorageValue,
 } from 'zustand/middleware';
 import { PERSIST_VERSION } from '../../core/storage/persisted';
 import { CACHE_PREFIX } from '../cache/local-cache';
@@ -51,8 +52,8 @@ export function durableStorage<P>(
   return createJSONStorage<P>(() => strings);
 }
 
-/** A storage whose writes a replay pass can hold back (see `holdableStrings`). */
-export interface HoldableStrings extends StateStorage {
+/** A persisted store's storage whose writes a replay pass can hold back. */
+export interface HoldableStorage<P> extends PersistStorage<P> {
   /** From now on, keep writes in memory; only the newest one is kept. */
   hold: () => void;
   /** Writes the newest held value now, still holding; throws when it cannot be kept. */
@@ -63,32 +64,36 @@ export interface HoldableStrings extends StateStorage {
 
 /**
  * Durable storage whose writes can be held back while a replay pass takes
- * entries off a long queue one by one: writing the whole queue after every
- * entry would cost time in the square of its length. Holding is only safe for
- * removals of entries the service already has — the stored copy still lists
- * them, and a restart resends them under their idempotency keys, which the
- * service answers without storing anything twice. Anything that must be on
- * disk before the caller hears back (a new entry) calls `flush`.
+ * entries off a long queue one by one: turning the whole queue into text and
+ * writing it after every entry costs time in the square of its length.
+ * Holding is only safe for removals of entries the service already has — the
+ * stored copy still lists them, and a restart resends them under their
+ * idempotency keys, which the service answers without storing anything
+ * twice. Anything that must be on disk before the caller hears back (a new
+ * entry) calls `flush`.
  */
-export function holdableStrings(inner: StateStorage = durableStrings()): HoldableStrings {
+export function holdableStorage<P>(strings: StateStorage = durableStrings()): HoldableStorage<P> {
+  const json = createJSONStorage<P>(() => strings)!;
   let holding = false;
-  let held: { name: string; value: string } | null = null;
+  let held: { name: string; value: StorageValue<P> } | null = null;
   const writeHeld = () => {
     if (!held) return;
     const { name, value } = held;
-    void inner.setItem(name, value);
+    void json.setItem(name, value);
     // Only once written: a failed write keeps the value for the next try.
     held = null;
   };
   return {
-    getItem: (name) => (held?.name === name ? held.value : inner.getItem(name)),
+    getItem: (name) => (held?.name === name ? held.value : json.getItem(name)),
     removeItem: (name) => {
       if (held?.name === name) held = null;
-      return inner.removeItem(name);
+      return json.removeItem(name);
     },
     setItem: (name, value) => {
+      // The persisted state is replaced, never changed in place, so holding
+      // on to the value keeps exactly what was meant to be written.
       if (holding) held = { name, value };
-      else return inner.setItem(name, value);
+      else return json.setItem(name, value);
     },
     hold: () => {
       holding = true;
@@ -113,12 +118,12 @@ export function durablyPersisted<T, P>(
     ...current,
     ...(stored as Partial<T>),
   }),
-  strings: StateStorage = durableStrings(),
+  storage: PersistStorage<P> | undefined = durableStorage<P>(),
 ): StateCreator<T, [], [['zustand/persist', P]]> {
   return persist(creator, {
     name: key,
     version: PERSIST_VERSION,
-    storage: durableStorage<P>(strings),
+    storage,
     partialize,
     merge,
   }) as StateCreator<T, [], [['zustand/persist', P]]>;
