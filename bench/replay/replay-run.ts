@@ -104,11 +104,22 @@ describe("replay of queued sales", () => {
         await apiClient.post("/inventory", {
           name: "Replay bench rice",
           branchId,
-          totalQuantity: SALES * 4,
+          totalQuantity: SALES * 4 + 100,
           sellingPricePerPiece: 100,
         })
       ).data,
     );
+
+    // Warm-up, so that neither measured phase pays for a cold client or database.
+    for (let i = 0; i < 50; i++) {
+      await apiClient.post(
+        "/sales",
+        salePayload(item._id, branchId, `warm-up-${i}`),
+        {
+          headers: { "Idempotency-Key": newIdempotencyKey() },
+        },
+      );
+    }
 
     // The queue as a restart would find it: written to local storage, then
     // read back by the store.
