@@ -37,7 +37,7 @@ afterAll(() => service.close());
 
 beforeEach(() => {
   localStorage.clear();
-  useOfflineSalesStore.setState({ pendingSales: [], isSyncing: false });
+  useOfflineSalesStore.setState({ pendingSales: [], isSyncing: false, syncedAt: null });
   useDroppedWritesStore.setState({ dropped: [] });
   useToastStore.setState({ toasts: [] });
   service.requests.length = 0;
@@ -380,6 +380,7 @@ describe('replay pass', () => {
 
     // One word after the pass, and only when the sales lists did change.
     expect(heard).toEqual(c.stored > 0 ? [c.stored] : []);
+    expect(useOfflineSalesStore.getState().syncedAt !== null).toBe(c.stored > 0);
 
     const pending = useOfflineSalesStore.getState().pendingSales;
     expect(pending).toHaveLength(c.left);

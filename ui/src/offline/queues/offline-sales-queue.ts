@@ -142,6 +142,8 @@ function flushDuringPass(): void {
 interface OfflineSalesState {
   pendingSales: QueuedSale[];
   isSyncing: boolean;
+  /** When a replay pass last stored queued sales (not persisted); sales lists reload on a change. */
+  syncedAt: number | null;
   submitSale: (payload: SalePayload, displayItems?: SaleLine[]) => Promise<SubmitSaleResult>;
   processQueue: () => Promise<void>;
 }
@@ -156,6 +158,7 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
       return {
         pendingSales: [],
         isSyncing: false,
+        syncedAt: null,
 
         submitSale: async (payload, displayItems) => {
           const idempotencyKey = newIdempotencyKey();
@@ -241,7 +244,10 @@ export const useOfflineSalesStore = create<OfflineSalesState>()(
           }
           markSynced();
           if (left > 0) toast.success(SALES_SYNCED_TEXT);
-          if (stored > 0) announceSynced(stored);
+          if (stored > 0) {
+            set({ syncedAt: Date.now() });
+            announceSynced(stored);
+          }
         },
       };
     },
