@@ -26,5 +26,7 @@ cp "$build/mercavolt" "$build/mercavolt-server" "$snapshot/build/"
 cp -r "${MERCAVOLT_DIST_DIR:-$build/../dist}" "$snapshot/dist"
 export MERCAVOLT_BUILD_DIR=$snapshot/build MERCAVOLT_DIST_DIR=$snapshot/dist
 
+# The limit covers a whole file too: the longest (offline-sales) rings up 200
+# sales through the screen, which takes a few minutes.
 lib/desktop-session.sh unlocked \
-  node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=spec "${specs[@]}"
+  node --test --test-concurrency=1 --test-timeout=600000 --test-reporter=spec "${specs[@]}"

@@ -15,8 +15,14 @@ export const SERVICE_PORT = 8742;
 export const SERVICE_BASE_URL = `http://127.0.0.1:${SERVICE_PORT}/api/v1`;
 
 export class Service {
-  constructor(child, dataDir, logFile) {
-    Object.assign(this, { child, dataDir, logFile, baseUrl: SERVICE_BASE_URL });
+  constructor(child, dataDir, logFile, port = SERVICE_PORT) {
+    Object.assign(this, {
+      child,
+      dataDir,
+      logFile,
+      port,
+      baseUrl: `http://127.0.0.1:${port}/api/v1`,
+    });
   }
 
   /** Messages the service wrote to its outbox, oldest first (see readOutbox). */
@@ -46,8 +52,15 @@ export class Service {
  * @param {string} options.dataDir
  * @param {string[]} [options.args] further command-line arguments
  * @param {number} [options.waitForPortMs] how long to wait for another user of the port
+ * @param {number} [options.port] another port, for a scenario that puts
+ *   something between the interface and the service (see proxy.js)
  */
-export async function startService({ dataDir, args = [], waitForPortMs = 120000 }) {
+export async function startService({
+  dataDir,
+  args = [],
+  waitForPortMs = 120000,
+  port = SERVICE_PORT,
+}) {
   if (!fs.existsSync(serverBinary)) throw new Error(`${serverBinary} is not built`);
   fs.mkdirSync(dataDir, { recursive: true });
   const logFile = path.join(dataDir, 'service.log');
@@ -56,20 +69,20 @@ export async function startService({ dataDir, args = [], waitForPortMs = 120000 
   // Another run may take the port between our check and the service's bind:
   // then the service exits at once and we try again.
   for (;;) {
-    await waitFor(async () => !(await isListening(SERVICE_PORT)), {
+    await waitFor(async () => !(await isListening(port)), {
       timeout: Math.max(deadline - Date.now(), 1000),
       interval: 250,
-      what: `port ${SERVICE_PORT} to be free`,
+      what: `port ${port} to be free`,
     });
     const logStart = fs.existsSync(logFile) ? fs.statSync(logFile).size : 0;
     const log = fs.openSync(logFile, 'a');
     const child = spawnTied(
       serverBinary,
-      ['--data-dir', dataDir, '--port', String(SERVICE_PORT), ...args],
+      ['--data-dir', dataDir, '--port', String(port), ...args],
       { stdio: ['ignore', log, log] },
     );
     fs.closeSync(log);
-    const service = new Service(child, dataDir, logFile);
+    const service = new Service(child, dataDir, logFile, port);
     const up = await waitFor(
       async () => {
         if (child.exitCode !== null || child.signalCode !== null) return 'exited';
