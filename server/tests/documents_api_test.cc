@@ -195,13 +195,15 @@ TEST_F(AlertsApi, LowStockAndExpiryAlertsComeMostUrgentFirstInTheShapeOfNotifica
     std::string message;
   };
   const std::vector<Expected> expected = {
-      {"expiry-" + expired, "EXPIRED", "danger", "Old milk expired on " + expiry(-1) + "."},
-      {"stock-" + empty, "OUT_OF_STOCK", "danger", "Empty beans is out of stock."},
-      {"expiry-" + both, "EXPIRING", "danger", "Both eggs expires today (" + expiry(0) + ")."},
-      {"expiry-" + soon, "EXPIRING", "danger", "Soon bread expires in 5 days (" + expiry(5) + ")."},
-      {"stock-" + both, "LOW_STOCK", "warning", "Both eggs is running low: 3 left."},
-      {"stock-" + low, "LOW_STOCK", "warning", "Low garri is running low: 19.5 left."},
-      {"expiry-" + month, "EXPIRING", "warning",
+      {"expired-" + expired, "EXPIRED", "danger", "Old milk expired on " + expiry(-1) + "."},
+      {"out-of-stock-" + empty, "OUT_OF_STOCK", "danger", "Empty beans is out of stock."},
+      {"expiring-soon-" + both, "EXPIRING", "danger",
+       "Both eggs expires today (" + expiry(0) + ")."},
+      {"expiring-soon-" + soon, "EXPIRING", "danger",
+       "Soon bread expires in 5 days (" + expiry(5) + ")."},
+      {"low-stock-" + both, "LOW_STOCK", "warning", "Both eggs is running low: 3 left."},
+      {"low-stock-" + low, "LOW_STOCK", "warning", "Low garri is running low: 19.5 left."},
+      {"expiring-" + month, "EXPIRING", "warning",
        "Month yoghurt expires in 30 days (" + expiry(30) + ")."},
   };
   ASSERT_EQ(alerts.size(), expected.size()) << alerts.dump(1);
@@ -226,16 +228,53 @@ TEST_F(AlertsApi, LowStockAndExpiryAlertsComeMostUrgentFirstInTheShapeOfNotifica
   json page2 = api_->get("/api/v1/alerts?page=2&limit=4", b.owner.access).body;
   EXPECT_EQ(page2["meta"]["total"], 6);
   ASSERT_EQ(page2["data"].size(), 2u);
-  EXPECT_EQ(page2["data"][1]["id"], "expiry-" + month);
+  EXPECT_EQ(page2["data"][1]["id"], "expiring-" + month);
+}
+
+TEST_F(AlertsApi, ADismissedAlertStaysAwayUntilItsItemChangesOrItGrowsMoreUrgent) {
+  Registered b = register_business("dismiss");
+  std::string low = add_item(b, "Low sugar", 5);
+  std::string dated = add_item(b, "Dated flour", 100, 10);
+  auto ids = [&](const std::string& token) {
+    Reply r = api_->get("/api/v1/alerts", token);
+    std::vector<std::string> out;
+    for (const auto& a : r.body["data"]) out.push_back(a["id"]);
+    return out;
+  };
+  ASSERT_EQ(ids(b.owner.access),
+            (std::vector<std::string>{"low-stock-" + low, "expiring-" + dated}));
+
+  for (const std::string& id :
+       {"low-stock-" + low, "expiring-" + dated, std::string("unknown-1")}) {
+    Reply r = api_->del("/api/v1/alerts/" + id, b.owner.access);
+    EXPECT_EQ(r.status, 200) << id << " " << r.raw;
+  }
+  EXPECT_TRUE(ids(b.owner.access).empty());
+
+  // Five days on, the flour expires within a week: a new, more urgent alert.
+  clock_.advance_ms(int64_t{5} * 24 * 60 * 60 * 1000);
+  Session owner = login(b.email, kStrongPassword);
+  EXPECT_EQ(ids(owner.access), std::vector<std::string>{"expiring-soon-" + dated});
+
+  // The sugar's stock changes: its alert is news again.
+  ASSERT_EQ(api_->post("/api/v1/inventory/" + low + "/adjust-stock",
+                       {{"adjustmentType", "decrease"}, {"quantity", 1}, {"reason", "damaged"}},
+                       owner.access)
+                .status,
+            201);
+  EXPECT_EQ(ids(owner.access),
+            (std::vector<std::string>{"expiring-soon-" + dated, "low-stock-" + low}));
 }
 
 TEST_F(AlertsApi, AlertsCoverOnlyTheCallersBusiness) {
   Registered a = register_business("alertalpha");
   Registered b = register_business("alertbeta");
-  add_item(b, "Beta empty", 0);
+  std::string b_item = add_item(b, "Beta empty", 0);
   Reply r = api_->get("/api/v1/alerts", a.owner.access);
   ASSERT_EQ(r.status, 200);
   EXPECT_TRUE(r.body["data"].empty());
+  // Dismissing another business's alert touches nothing of theirs.
+  EXPECT_EQ(api_->del("/api/v1/alerts/out-of-stock-" + b_item, a.owner.access).status, 200);
   EXPECT_EQ(api_->get("/api/v1/alerts", b.owner.access).body["data"].size(), 1u);
 }
 

@@ -187,6 +187,7 @@ TEST_F(IdempotencyApi, EveryWriteRouteAnswersARepeatOfItsKeyWithTheFirstAnswer) 
       {"DELETE", "/invoices/INV-1", std::nullopt},
       {"POST", "/estimates", estimate()},
       {"DELETE", "/estimates/EST-1", std::nullopt},
+      {"DELETE", "/alerts/low-stock-" + item(), std::nullopt},
       // Last: it changes the owner's password (the current sign-in goes on).
       {"POST", "/users/change-password",
        json{{"newPassword", "Second#pw12"}, {"currentPassword", kStrongPassword}}},

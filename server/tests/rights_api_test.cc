@@ -177,6 +177,7 @@ TEST_F(RightsApi, EveryRouteAllowsExactlyTheRolesAndPermissionsItShould) {
       {"DELETE", "/customers/{customer}", nullptr, kCustomerManagers},
       // Alerts show the stock: whoever may read it for selling or keeping it.
       {"GET", "/alerts", nullptr, {"owner", "stock_clerk", "cashier"}},
+      {"DELETE", "/alerts/low-stock-1", nullptr, {"owner", "stock_clerk", "cashier"}},
       {"GET", "/expenses", nullptr, {"owner"}},
       // The invoice and estimate registers are open to every member.
       {"GET", "/invoices", nullptr, kAll},

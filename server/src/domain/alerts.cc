@@ -35,6 +35,32 @@ std::string iso_day_after(int64_t now_ms, int64_t days) {
   return buf;
 }
 
+std::string alert_id(const StockAlert& a) {
+  const char* prefix = "low-stock-";
+  switch (a.kind) {
+    case AlertKind::kExpired:
+      prefix = "expired-";
+      break;
+    case AlertKind::kOutOfStock:
+      prefix = "out-of-stock-";
+      break;
+    case AlertKind::kExpiringSoon:
+      prefix = "expiring-soon-";
+      break;
+    case AlertKind::kLowStock:
+      prefix = "low-stock-";
+      break;
+    case AlertKind::kExpiring:
+      prefix = "expiring-";
+      break;
+  }
+  return prefix + a.item.id;
+}
+
+void dismiss_alert(storage::Tx& tx, Deps& deps, const Actor& actor, const std::string& id) {
+  tx.alert_dismissals().dismiss(actor.business_id, id, deps.clock.now_ms());
+}
+
 std::vector<StockAlert> stock_alerts(storage::Tx& tx, Deps& deps, const Actor& actor) {
   int64_t now = deps.clock.now_ms();
   auto items =
@@ -54,6 +80,13 @@ std::vector<StockAlert> stock_alerts(storage::Tx& tx, Deps& deps, const Actor& a
                                                     : AlertKind::kExpiring;
       out.push_back({kind, item, days});
     }
+  }
+  auto dismissed = tx.alert_dismissals().all(actor.business_id);
+  if (!dismissed.empty()) {
+    std::erase_if(out, [&](const StockAlert& a) {
+      auto it = dismissed.find(alert_id(a));
+      return it != dismissed.end() && it->second >= a.item.updated_at;
+    });
   }
   std::stable_sort(out.begin(), out.end(), [](const StockAlert& a, const StockAlert& b) {
     if (rank(a.kind) != rank(b.kind)) return rank(a.kind) < rank(b.kind);

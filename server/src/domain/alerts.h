@@ -30,9 +30,19 @@ struct StockAlert {
   std::optional<int64_t> days_remaining;  // expiry alerts
 };
 
+// The alert's id: its kind and its item, so that it stays the same from one
+// read to the next and an alert that grows more urgent is a new one.
+std::string alert_id(const StockAlert& alert);
+
 // Every alert of the business, most urgent first: expired, out of stock,
-// expiring within a week, low stock, expiring within the month.
+// expiring within a week, low stock, expiring within the month. An alert
+// dismissed since its item last changed is left out.
 std::vector<StockAlert> stock_alerts(storage::Tx& tx, Deps& deps, const Actor& actor);
+
+// Hides the alert until its item changes (a sale, an adjustment, an edit). An
+// id that names no current alert is kept all the same: the desktop deletes
+// what it was shown, and the alert is gone either way.
+void dismiss_alert(storage::Tx& tx, Deps& deps, const Actor& actor, const std::string& id);
 
 // YYYY-MM-DD of the UTC day `days` after the day of `now_ms`.
 std::string iso_day_after(int64_t now_ms, int64_t days);

@@ -103,13 +103,7 @@ json expenses_json(const std::vector<storage::ExpenseRow>& rows) {
 
 json alert_json(const domain::StockAlert& a) {
   AlertText t = alert_text(a);
-  // One item has at most one stock alert and one expiry alert, so the id
-  // stays the same from one read to the next.
-  std::string id =
-      std::string(a.kind == domain::AlertKind::kOutOfStock || a.kind == domain::AlertKind::kLowStock
-                      ? "stock-"
-                      : "expiry-") +
-      a.item.id;
+  std::string id = domain::alert_id(a);
   json out = {{"_id", id},
               {"id", id},
               {"kind", t.code},

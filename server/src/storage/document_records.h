@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,16 @@ class ExpenseRepo {
   virtual std::vector<ExpenseRow> list(const std::string& business_id, const ExpenseFilter& filter,
                                        int64_t offset, int64_t limit) = 0;
   virtual int64_t count(const std::string& business_id, const ExpenseFilter& filter) = 0;
+};
+
+// Stock alerts a member dismissed: alert id → when (ms).
+class AlertDismissalRepo {
+ public:
+  virtual ~AlertDismissalRepo() = default;
+  // Records (or moves forward) the dismissal of one alert.
+  virtual void dismiss(const std::string& business_id, const std::string& alert_id,
+                       int64_t now) = 0;
+  virtual std::map<std::string, int64_t> all(const std::string& business_id) = 0;
 };
 
 }  // namespace mv::storage

@@ -139,6 +139,7 @@ class Tx {
   virtual DebtRepo& debts() = 0;
   virtual DocumentRepo& documents() = 0;
   virtual ExpenseRepo& expenses() = 0;
+  virtual AlertDismissalRepo& alert_dismissals() = 0;
 };
 
 class Store {

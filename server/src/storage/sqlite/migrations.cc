@@ -136,6 +136,7 @@ CREATE TABLE idempotency_keys (
       {3, sales_schema_sql()},
       {4, inventory_search_scopes_sql()},
       {5, documents_schema_sql()},
+      {6, alert_dismissals_schema_sql()},
   };
   return all;
 }

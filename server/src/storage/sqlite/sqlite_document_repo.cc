@@ -44,6 +44,17 @@ CREATE INDEX expenses_by_date ON expenses(business_id, date, created_at);
 )SQL";
 }
 
+const char* alert_dismissals_schema_sql() {
+  return R"SQL(
+CREATE TABLE alert_dismissals (
+  business_id TEXT NOT NULL REFERENCES businesses(id),
+  alert_id TEXT NOT NULL,
+  dismissed_at INTEGER NOT NULL,
+  PRIMARY KEY (business_id, alert_id)
+) WITHOUT ROWID;
+)SQL";
+}
+
 namespace {
 
 #define MV_DOCUMENT_COLUMNS                                                               \
@@ -224,7 +235,38 @@ class SqliteExpenseRepo : public ExpenseRepo {
   Db& db_;
 };
 
+class SqliteAlertDismissalRepo : public AlertDismissalRepo {
+ public:
+  explicit SqliteAlertDismissalRepo(Db& db) : db_(db) {}
+
+  void dismiss(const std::string& business_id, const std::string& alert_id, int64_t now) override {
+    Query(db_,
+          "INSERT INTO alert_dismissals(business_id, alert_id, dismissed_at) VALUES (?,?,?) "
+          "ON CONFLICT(business_id, alert_id) DO UPDATE SET dismissed_at = "
+          "MAX(dismissed_at, excluded.dismissed_at)")
+        .bind(business_id)
+        .bind(alert_id)
+        .bind(now)
+        .run();
+  }
+
+  std::map<std::string, int64_t> all(const std::string& business_id) override {
+    Query q(db_, "SELECT alert_id, dismissed_at FROM alert_dismissals WHERE business_id = ?");
+    q.bind(business_id);
+    std::map<std::string, int64_t> out;
+    while (q.next()) out[q.text(0)] = q.int64(1);
+    return out;
+  }
+
+ private:
+  Db& db_;
+};
+
 }  // namespace
+
+std::unique_ptr<AlertDismissalRepo> make_alert_dismissal_repo(Db& db) {
+  return std::make_unique<SqliteAlertDismissalRepo>(db);
+}
 
 std::unique_ptr<DocumentRepo> make_document_repo(Db& db) {
   return std::make_unique<SqliteDocumentRepo>(db);

@@ -15,4 +15,8 @@ const char* documents_schema_sql();
 std::unique_ptr<DocumentRepo> make_document_repo(Db& db);
 std::unique_ptr<ExpenseRepo> make_expense_repo(Db& db);
 
+// Dismissed stock alerts (migration 6).
+const char* alert_dismissals_schema_sql();
+std::unique_ptr<AlertDismissalRepo> make_alert_dismissal_repo(Db& db);
+
 }  // namespace mv::storage::sqlite

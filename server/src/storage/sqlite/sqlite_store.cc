@@ -632,7 +632,8 @@ class SqliteTx : public Tx {
         customers_(make_customer_repo(db)),
         debts_(make_debt_repo(db)),
         documents_(make_document_repo(db)),
-        expenses_(make_expense_repo(db)) {}
+        expenses_(make_expense_repo(db)),
+        alert_dismissals_(make_alert_dismissal_repo(db)) {}
 
   BusinessRepo& businesses() override { return businesses_; }
   BranchRepo& branches() override { return branches_; }
@@ -647,6 +648,7 @@ class SqliteTx : public Tx {
   DebtRepo& debts() override { return *debts_; }
   DocumentRepo& documents() override { return *documents_; }
   ExpenseRepo& expenses() override { return *expenses_; }
+  AlertDismissalRepo& alert_dismissals() override { return *alert_dismissals_; }
 
  private:
   SqliteBusinessRepo businesses_;
@@ -662,6 +664,7 @@ class SqliteTx : public Tx {
   std::unique_ptr<DebtRepo> debts_;
   std::unique_ptr<DocumentRepo> documents_;
   std::unique_ptr<ExpenseRepo> expenses_;
+  std::unique_ptr<AlertDismissalRepo> alert_dismissals_;
 };
 
 }  // namespace
