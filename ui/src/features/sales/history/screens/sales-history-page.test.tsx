@@ -105,7 +105,7 @@ beforeEach(() => {
   service.requests.length = 0;
   pointApiClientAt(service.baseURL);
   signIn();
-  useOfflineSalesStore.setState({ pendingSales: [], isSyncing: false });
+  useOfflineSalesStore.setState({ pendingSales: [], isSyncing: false, syncedAt: null });
   useToastStore.setState({ toasts: [] });
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
@@ -233,6 +233,17 @@ describe('Sales history page', () => {
     expect(screen.queryByText('PENDING-1714550400000')).toBeNull();
     expect(screen.queryByText(/awaiting sync/)).toBeNull();
     expect(screen.getByText(EMPTY_TEXT)).toBeTruthy();
+  });
+
+  it('loads the list again when a replay pass has stored queued sales', async () => {
+    await openPage();
+    await waitFor(() => expect(salesQueries()).toHaveLength(1));
+    const stored: Sale = { ...cashSale, _id: 's9', invoiceNo: 'INV-0009', customerName: 'Chidi' };
+    salesAnswer = { ...salesAnswer, data: [stored, cashSale, debtSale] };
+
+    act(() => useOfflineSalesStore.setState({ pendingSales: [], syncedAt: Date.now() }));
+    expect(await screen.findByText('INV-0009')).toBeTruthy();
+    expect(salesQueries()).toHaveLength(2);
   });
 
   it('sends month and year only once both are chosen, back on page 1', async () => {

@@ -49,6 +49,8 @@ export default function SalesHistoryPage({ openTab }: SalesHistoryPageProps) {
   const { branches } = useBranches();
   const { categories } = useBusinessCategories();
   const queued = useOfflineSalesStore((s) => s.pendingSales);
+  // Sales a replay pass just stored move from the queued rows into the list.
+  const salesSyncedAt = useOfflineSalesStore((s) => s.syncedAt);
 
   const list = useCachedPagedList<Sale, SalesFilters>({
     filters,
@@ -59,6 +61,7 @@ export default function SalesHistoryPage({ openTab }: SalesHistoryPageProps) {
         {}) as PagedAnswer<Sale>,
     failureMessage: LOAD_FAILED_TEXT,
     extraMembers: SALES_EXTRA_MEMBERS,
+    reloadKey: salesSyncedAt,
   });
 
   // An answer without statistics leaves the last ones standing; the day
