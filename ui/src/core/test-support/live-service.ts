@@ -5,7 +5,7 @@
 
 import { spawn, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { createServer, type Server } from 'node:http';
+import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -85,8 +85,19 @@ function startService(
   });
 }
 
-function serveStatic(root: string): Promise<Server> {
+/** Answers a request under /api/v1/ when the page is served with a stand-in service. */
+export type ApiHandler = (req: IncomingMessage, res: ServerResponse) => void;
+
+/**
+ * Serves the built interface in `root` on a free loopback port (unknown paths
+ * get index.html); requests under /api/v1/ go to `api` when one is given.
+ */
+export function serveStatic(root: string, api?: ApiHandler): Promise<Server> {
   const server = createServer((req, res) => {
+    if (api && (req.url ?? '').startsWith('/api/v1/')) {
+      api(req, res);
+      return;
+    }
     const path = normalize(decodeURIComponent((req.url ?? '/').split('?')[0] ?? '/'));
     let file = join(root, path);
     if (!file.startsWith(root) || !existsSync(file) || path === '/')
@@ -97,6 +108,23 @@ function serveStatic(root: string): Promise<Server> {
     res.end(readFileSync(file));
   });
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+/** Builds the interface into `outDir`, calling the service at `apiBaseUrl`. */
+export function buildInterface(outDir: string, apiBaseUrl: string): Promise<void> {
+  return run(
+    process.execPath,
+    [
+      resolve(UI_ROOT, 'node_modules/vite/bin/vite.js'),
+      'build',
+      '--outDir',
+      outDir,
+      '--emptyOutDir',
+      '--logLevel',
+      'error',
+    ],
+    { ...process.env, VITE_API_BASE_URL: apiBaseUrl },
+  );
 }
 
 /** `serviceArgs` are passed on to the service (e.g. a short token lifetime). */
@@ -110,22 +138,7 @@ export async function startLiveStack(serviceArgs: string[] = []): Promise<LiveSt
   try {
     const started = await startService(dataDir, origin, serviceArgs);
     service = started.child;
-    await run(
-      process.execPath,
-      [
-        resolve(UI_ROOT, 'node_modules/vite/bin/vite.js'),
-        'build',
-        '--outDir',
-        outDir,
-        '--emptyOutDir',
-        '--logLevel',
-        'error',
-      ],
-      {
-        ...process.env,
-        VITE_API_BASE_URL: started.apiUrl,
-      },
-    );
+    await buildInterface(outDir, started.apiUrl);
     const outbox = join(dataDir, 'outbox');
     return {
       pageUrl: `${origin}/`,

@@ -7,36 +7,20 @@
 // the PDF export (libraries loaded on demand) in the dark theme, a queued
 // sale's receipt, and a draft that survives a restart.
 
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer, type Server } from 'node:http';
+import type { Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-
-const UI_ROOT = resolve(fileURLToPath(new URL('.', import.meta.url)), '../../../..');
-const CHROMIUM = '/usr/bin/chromium';
-const CHROMIUM_ARGS = [
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
-const TYPES: Record<string, string> = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-  '.woff2': 'font/woff2',
-};
+import {
+  buildInterface,
+  CHROMIUM,
+  CHROMIUM_ARGS,
+  serveStatic,
+} from '../../../core/test-support/live-service';
 
 const indomie = {
   _id: 'i1',
@@ -77,20 +61,6 @@ function answer(method: string, path: string, body: unknown): [number, unknown] 
   return [404, { message: 'Not found' }];
 }
 
-function run(args: string[], env: NodeJS.ProcessEnv): Promise<void> {
-  return new Promise((ok, fail) => {
-    const child = spawn(process.execPath, args, {
-      cwd: UI_ROOT,
-      env,
-      stdio: ['ignore', 'ignore', 'pipe'],
-    });
-    let err = '';
-    child.stderr?.on('data', (d: Buffer) => (err += d.toString()));
-    child.on('error', fail);
-    child.on('exit', (code) => (code === 0 ? ok() : fail(new Error(`build failed: ${err}`))));
-  });
-}
-
 let work: string;
 let server: Server;
 let origin: string;
@@ -100,44 +70,22 @@ describe.skipIf(!existsSync(CHROMIUM))('checkout and receipt in Chromium', () =>
   beforeAll(async () => {
     work = mkdtempSync(join(tmpdir(), 'mercavolt-checkout-'));
     const dist = join(work, 'dist');
-    server = createServer((req, res) => {
-      const url = req.url ?? '/';
-      if (url.startsWith('/api/v1/')) {
-        const chunks: Buffer[] = [];
-        req.on('data', (c: Buffer) => chunks.push(c));
-        req.on('end', () => {
-          const text = Buffer.concat(chunks).toString('utf8');
-          const [status, body] = answer(
-            req.method ?? 'GET',
-            url.slice('/api/v1'.length),
-            text ? JSON.parse(text) : undefined,
-          );
-          res.writeHead(status, { 'Content-Type': 'application/json' });
-          res.end(JSON.stringify(body));
-        });
-        return;
-      }
-      const path = normalize(decodeURIComponent(url.split('?')[0]!));
-      let file = join(dist, path);
-      if (!file.startsWith(dist) || !existsSync(file) || path === '/')
-        file = join(dist, 'index.html');
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-      res.end(readFileSync(file));
+    server = await serveStatic(dist, (req, res) => {
+      const chunks: Buffer[] = [];
+      req.on('data', (c: Buffer) => chunks.push(c));
+      req.on('end', () => {
+        const text = Buffer.concat(chunks).toString('utf8');
+        const [status, body] = answer(
+          req.method ?? 'GET',
+          (req.url ?? '').slice('/api/v1'.length),
+          text ? JSON.parse(text) : undefined,
+        );
+        res.writeHead(status, { 'Content-Type': 'application/json' });
+        res.end(JSON.stringify(body));
+      });
     });
-    await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
     origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-    await run(
-      [
-        resolve(UI_ROOT, 'node_modules/vite/bin/vite.js'),
-        'build',
-        '--outDir',
-        dist,
-        '--emptyOutDir',
-        '--logLevel',
-        'error',
-      ],
-      { ...process.env, VITE_API_BASE_URL: `${origin}/api/v1` },
-    );
+    await buildInterface(dist, `${origin}/api/v1`);
     browser = await chromium.launch({
       executablePath: CHROMIUM,
       headless: true,
