@@ -14,10 +14,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "../common/bench_owner.h"
 #include "app/service.h"
 #include "domain/crypto.h"
 #include "domain/inventory_barcode.h"
@@ -75,30 +75,6 @@ void print(const char* what, const Figures& f, const char* goal = "") {
   std::printf("%s\n", goal);
 }
 
-std::string read_mail_password(const std::string& outbox) {
-  for (const auto& e : std::filesystem::directory_iterator(outbox)) {
-    std::ifstream in(e.path());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    auto at = text.find("Temporary password: ");
-    if (at != std::string::npos) return text.substr(at + 20, 12);
-  }
-  return "";
-}
-
-json post(httplib::Client& cli, const std::string& path, const json& body,
-          const std::string& token = "") {
-  httplib::Headers h;
-  if (!token.empty()) h.emplace("Authorization", "Bearer " + token);
-  auto r = cli.Post(path.c_str(), h, body.dump(), "application/json");
-  if (!r || r->status >= 300) {
-    std::fprintf(stderr, "bench: %s failed (%d)\n", path.c_str(), r ? r->status : 0);
-    std::exit(1);
-  }
-  return json::parse(r->body);
-}
-
 const std::vector<std::string> kBrands = {
     "Peak",      "Milo",   "Dano",      "Golden Penny", "Indomie",   "Dangote",      "Honeywell",
     "Kellogg's", "Nestle", "Cadbury",   "Power",        "Mama Gold", "Devon King's", "Gino",
@@ -154,21 +130,10 @@ int main(int argc, char** argv) {
     httplib::Client cli("127.0.0.1", port);
     cli.set_keep_alive(true);
     cli.set_tcp_nodelay(true);
-    post(cli, "/api/v1/business/register",
-         {{"businessName", "Bench"},
-          {"businessEmail", "b@bench.ng"},
-          {"businessPhone", "1"},
-          {"ownerName", "Bench Owner"},
-          {"ownerEmail", "owner@bench.ng"}});
-    std::string temp = read_mail_password(service.outbox_dir());
-    json first = post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", temp}});
-    const std::string password = "Bench#pass1";
-    post(cli, "/api/v1/users/change-password", {{"newPassword", password}},
-         first["data"]["accessToken"]);
-    json session =
-        post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", password}});
-    std::string token = session["data"]["accessToken"];
-    std::string business = session["data"]["businessId"];
+    mv::bench::Owner owner = mv::bench::sign_up_owner(cli, service.outbox_dir());
+    const json& session = owner.session;
+    std::string token = owner.token;
+    std::string business = owner.business_id;
     std::string branch = session["data"]["user"]["business"]["branches"][0]["_id"];
     httplib::Headers auth = {{"Authorization", "Bearer " + token}};
 

@@ -8,12 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "../common/bench_owner.h"
 #include "app/service.h"
 #include "domain/crypto.h"
 #include "storage/sqlite/sqlite_db.h"
@@ -71,30 +70,6 @@ Figures load(int port, int clients, double seconds,
   std::vector<double> all;
   for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
   return summarise(all, elapsed);
-}
-
-std::string read_mail_password(const std::string& outbox) {
-  for (const auto& e : std::filesystem::directory_iterator(outbox)) {
-    std::ifstream in(e.path());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    auto at = text.find("Temporary password: ");
-    if (at != std::string::npos) return text.substr(at + 20, 12);
-  }
-  return "";
-}
-
-json post(httplib::Client& cli, const std::string& path, const json& body,
-          const std::string& token = "") {
-  httplib::Headers h;
-  if (!token.empty()) h.emplace("Authorization", "Bearer " + token);
-  auto r = cli.Post(path.c_str(), h, body.dump(), "application/json");
-  if (!r || r->status >= 300) {
-    std::fprintf(stderr, "bench: %s failed (%d)\n", path.c_str(), r ? r->status : 0);
-    std::exit(1);
-  }
-  return json::parse(r->body);
 }
 
 // The same row the service writes for a category, inserted directly with
@@ -158,21 +133,10 @@ int main(int argc, char** argv) {
               std::thread::hardware_concurrency(), clients, seconds);
 
   httplib::Client cli("127.0.0.1", port);
-  post(cli, "/api/v1/business/register",
-       {{"businessName", "Bench"},
-        {"businessEmail", "b@bench.ng"},
-        {"businessPhone", "1"},
-        {"ownerName", "Bench Owner"},
-        {"ownerEmail", "owner@bench.ng"}});
-  std::string temp = read_mail_password(service.outbox_dir());
-  json first = post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", temp}});
-  const std::string password = "Bench#pass1";
-  post(cli, "/api/v1/users/change-password", {{"newPassword", password}},
-       first["data"]["accessToken"]);
-  json session =
-      post(cli, "/api/v1/auth/login", {{"email", "owner@bench.ng"}, {"password", password}});
-  std::string token = session["data"]["accessToken"];
-  std::string business = session["data"]["businessId"];
+  mv::bench::Owner owner = mv::bench::sign_up_owner(cli, service.outbox_dir());
+  const std::string& password = owner.password;
+  std::string token = owner.token;
+  std::string business = owner.business_id;
   httplib::Headers auth = {{"Authorization", "Bearer " + token}};
 
   auto fill_to = [&](int64_t target) {
