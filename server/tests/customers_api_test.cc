@@ -41,17 +41,8 @@ class CustomersApi : public ServiceTest {
 
   json sell_to(const std::string& customer_id, const json& lines) {
     Reply r = api_->post("/api/v1/sales",
-                         {{"items", lines},
-                          {"paymentMethod", "cash"},
-                          {"isSplitPayment", false},
-                          {"branchId", biz_.first_branch_id},
-                          {"customerId", customer_id},
-                          {"customerName", "x"},
-                          {"customerPhone", ""},
-                          {"customerEmail", ""},
-                          {"globalDiscount", 0},
-                          {"customerType", "NORMAL"},
-                          {"saveAsCustomer", false}},
+                         cash_sale(biz_.first_branch_id, lines,
+                                   {{"customerId", customer_id}, {"customerName", "x"}}),
                          token_);
     EXPECT_EQ(r.status, 201) << r.raw;
     return r.body["data"];

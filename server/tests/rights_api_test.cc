@@ -67,20 +67,11 @@ class RightsApi : public ServiceTest {
 
   // A one-piece cash sale of `item_`, as the checkout sends it.
   json sale_body() {
-    return {{"items", json::array({{{"itemId", item_},
-                                    {"quantity", 1},
-                                    {"packageType", "piece"},
-                                    {"sellingPrice", 100},
-                                    {"discount", 0}}})},
-            {"paymentMethod", "cash"},
-            {"isSplitPayment", false},
-            {"branchId", biz_.first_branch_id},
-            {"customerName", "Walk-in Customer"},
-            {"customerPhone", ""},
-            {"customerEmail", ""},
-            {"globalDiscount", 0},
-            {"customerType", "NORMAL"},
-            {"saveAsCustomer", false}};
+    return cash_sale(biz_.first_branch_id, json::array({{{"itemId", item_},
+                                                         {"quantity", 1},
+                                                         {"packageType", "piece"},
+                                                         {"sellingPrice", 100},
+                                                         {"discount", 0}}}));
   }
 
   Registered biz_;

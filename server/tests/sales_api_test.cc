@@ -55,19 +55,9 @@ class SalesApi : public ServiceTest {
   }
 
   // A sale as the checkout sends it, paid in cash by a walk-in customer.
+  // Taken by value: a braced single line must become a list of one, not the line itself.
   json sale(json lines, json extra = json::object()) {
-    json body = {{"items", lines},
-                 {"paymentMethod", "cash"},
-                 {"isSplitPayment", false},
-                 {"branchId", biz_.first_branch_id},
-                 {"customerName", "Walk-in Customer"},
-                 {"customerPhone", ""},
-                 {"customerEmail", ""},
-                 {"globalDiscount", 0},
-                 {"customerType", "NORMAL"},
-                 {"saveAsCustomer", false}};
-    body.update(extra);
-    return body;
+    return cash_sale(biz_.first_branch_id, lines, extra);
   }
 
   json sell(const json& body, const std::string& token = "") {

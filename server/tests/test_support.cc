@@ -58,6 +58,21 @@ Reply Client::send(const std::string& method, const std::string& path,
   return send_raw(method, path, body ? body->dump() : "", token, headers);
 }
 
+json cash_sale(const std::string& branch_id, const json& lines, const json& extra) {
+  json body = {{"items", lines},
+               {"paymentMethod", "cash"},
+               {"isSplitPayment", false},
+               {"branchId", branch_id},
+               {"customerName", "Walk-in Customer"},
+               {"customerPhone", ""},
+               {"customerEmail", ""},
+               {"globalDiscount", 0},
+               {"customerType", "NORMAL"},
+               {"saveAsCustomer", false}};
+  body.update(extra);
+  return body;
+}
+
 std::string latest_mail(const std::string& outbox, const std::string& to) {
   std::vector<fs::path> files;
   if (!fs::exists(outbox)) return "";

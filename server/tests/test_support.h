@@ -76,6 +76,10 @@ class Client {
   int port_;
 };
 
+// A sale as the checkout sends it, paid in cash by a walk-in customer;
+// fields in `extra` replace or add to it.
+json cash_sale(const std::string& branch_id, const json& lines, const json& extra = json::object());
+
 // The newest message in the outbox addressed to `to`; empty when none.
 std::string latest_mail(const std::string& outbox, const std::string& to);
 // The value after "<label>: " (or "<label> ") in a mail body.
