@@ -1,6 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { RootView } from './shell/root-view';
+import { RootView } from '@/shell/root-view';
 
 const container = document.getElementById('root');
 if (container) {

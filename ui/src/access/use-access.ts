@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { useAuthStore } from '../core/session/auth-store';
+import { useAuthStore } from '@/core/session/auth-store';
 import {
   customPermissionsOf,
   hasPermission,

@@ -1,7 +1,7 @@
 import { act, cleanup, configure, render as renderPlain, screen } from '@testing-library/react';
 import { StrictMode, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useAuthStore } from '../core/session/auth-store';
+import { useAuthStore } from '@/core/session/auth-store';
 import { initialWorkspaceFields, useWorkspaceStore } from './workspace/workspace-store';
 
 // Lazy pages resolve on a later tick; a busy CI machine needs more than the default second.
@@ -13,12 +13,12 @@ const offline = vi.hoisted(() => ({
   syncDown: vi.fn(() => Promise.resolve()),
   replayOfflineQueues: vi.fn(() => Promise.resolve()),
 }));
-vi.mock('../offline/sync/sync-service', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('../offline/sync/sync-service')>()),
+vi.mock('@/offline/sync/sync-service', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/offline/sync/sync-service')>()),
   syncDown: offline.syncDown,
 }));
-vi.mock('../offline/queues/queue-triggers', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('../offline/queues/queue-triggers')>()),
+vi.mock('@/offline/queues/queue-triggers', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/offline/queues/queue-triggers')>()),
   replayOfflineQueues: offline.replayOfflineQueues,
 }));
 

@@ -1,11 +1,11 @@
 import { lazy, Suspense, useEffect, useRef, useState } from 'react';
-import { Toaster } from '../core/notify/toaster';
-import { useAuthStore } from '../core/session/auth-store';
-import type { User } from '../core/session/user';
-import { ForcedPasswordChange, SignedOutScreen, type NavigateFn } from '../features/auth';
-import { attachQueueOnlineListeners, replayOfflineQueues } from '../offline/queues/queue-triggers';
-import { attachSyncConnectivityListeners, syncDown } from '../offline/sync/sync-service';
-import { registerSyncStamp } from '../offline/sync/sync-stamp';
+import { Toaster } from '@/core/notify/toaster';
+import { useAuthStore } from '@/core/session/auth-store';
+import type { User } from '@/core/session/user';
+import { ForcedPasswordChange, SignedOutScreen, type NavigateFn } from '@/features/auth';
+import { attachQueueOnlineListeners, replayOfflineQueues } from '@/offline/queues/queue-triggers';
+import { attachSyncConnectivityListeners, syncDown } from '@/offline/sync/sync-service';
+import { registerSyncStamp } from '@/offline/sync/sync-stamp';
 import { useWorkspaceStore } from './workspace/workspace-store';
 
 const AppFrame = lazy(() => import('./frame/app-frame'));

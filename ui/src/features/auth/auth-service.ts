@@ -1,4 +1,4 @@
-import { apiClient } from '../../core/api/api-client';
+import { apiClient } from '@/core/api/api-client';
 
 /** POST /users/change-password; the caller reports the outcome itself. */
 export async function changePassword(newPassword: string): Promise<unknown> {

@@ -13,7 +13,7 @@ import {
   liveServiceAvailable,
   startLiveStack,
   type LiveStack,
-} from '../../core/test-support/live-service';
+} from '@/core/test-support/live-service';
 
 let stack: LiveStack;
 let browser: Browser;

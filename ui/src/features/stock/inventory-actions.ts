@@ -4,13 +4,13 @@
 // (the queue announces queued changes itself). Failures are left to the
 // caller, which keeps its dialog open and shows the service's message.
 
-import { errorMessage } from '../../core/api/api-errors';
-import { toast } from '../../core/notify/toast-store';
+import { errorMessage } from '@/core/api/api-errors';
+import { toast } from '@/core/notify/toast-store';
 import {
   itemId,
   OFFLINE_ITEM_PREFIX,
   type InventoryItem,
-} from '../../core/records/inventory/inventory-item';
+} from '@/core/records/inventory/inventory-item';
 import {
   adjustStockWithLog,
   createItem,
@@ -20,8 +20,8 @@ import {
   inventoryPaths,
   readItem,
   updateItem,
-} from '../../core/records/inventory/inventory-service';
-import { mutationQueue } from '../../offline/queues/mutation-queue';
+} from '@/core/records/inventory/inventory-service';
+import { mutationQueue } from '@/offline/queues/mutation-queue';
 import { buildAdjustmentBody, previewStock, type AdjustmentForm } from './lib/adjustment';
 import { asksForNewBarcode, buildItemPayload, type ItemFormState } from './lib/item-form';
 import { labelFileName } from './lib/label-file';

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { apiClient } from '../../core/api/api-client';
+import { apiClient } from '@/core/api/api-client';
 import {
   pointApiClientAt,
   signIn,

@@ -1,5 +1,5 @@
-import { isNoConnectionError } from '../../core/api/api-errors';
-import type { PageMeta } from '../../core/paging/page-meta';
+import { isNoConnectionError } from '@/core/api/api-errors';
+import type { PageMeta } from '@/core/paging/page-meta';
 import { readCache, writeCache } from './local-cache';
 
 export type { PageMeta };

@@ -1,7 +1,7 @@
 import { act, cleanup, renderHook } from '@testing-library/react';
 import { AxiosError, AxiosHeaders } from 'axios';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useToastStore } from '../../core/notify/toast-store';
+import { useToastStore } from '@/core/notify/toast-store';
 import { writeCache } from './local-cache';
 import type { PagedAnswer } from './paged-load';
 import { useCachedPagedList } from './use-cached-paged-list';

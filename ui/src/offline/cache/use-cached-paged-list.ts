@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { toast } from '../../core/notify/toast-store';
+import { toast } from '@/core/notify/toast-store';
 import { loadCachedPage, type PagedAnswer, type PageMeta } from './paged-load';
 
 /** Lists wait this long after the last change of a filter, page or page size. */

@@ -1,5 +1,5 @@
 import { create } from 'zustand';
-import { errorMessage, errorStatus } from '../../core/api/api-errors';
+import { errorMessage, errorStatus } from '@/core/api/api-errors';
 import { durablyPersisted } from '../storage/durable-storage';
 
 /**

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { apiClient } from '../../core/api/api-client';
-import { useToastStore } from '../../core/notify/toast-store';
+import { apiClient } from '@/core/api/api-client';
+import { useToastStore } from '@/core/notify/toast-store';
 import {
   pointApiClientAt,
   signIn,

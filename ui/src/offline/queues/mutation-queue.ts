@@ -1,7 +1,7 @@
 import { create } from 'zustand';
-import { apiClient } from '../../core/api/api-client';
-import { isNoConnectionError } from '../../core/api/api-errors';
-import { toast } from '../../core/notify/toast-store';
+import { apiClient } from '@/core/api/api-client';
+import { isNoConnectionError } from '@/core/api/api-errors';
+import { toast } from '@/core/notify/toast-store';
 import { markSynced } from '../sync/sync-stamp';
 import { useDroppedWritesStore } from './dropped-writes';
 import { IDEMPOTENCY_HEADER, newIdempotencyKey, randomBase36 } from './ids';

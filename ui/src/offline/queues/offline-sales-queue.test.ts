@@ -1,5 +1,5 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useToastStore } from '../../core/notify/toast-store';
+import { useToastStore } from '@/core/notify/toast-store';
 import {
   pointApiClientAt,
   signIn,

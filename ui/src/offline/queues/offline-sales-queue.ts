@@ -1,8 +1,8 @@
 import { create } from 'zustand';
-import { apiClient } from '../../core/api/api-client';
-import { isNoConnectionError } from '../../core/api/api-errors';
-import { unwrapResult } from '../../core/api/envelope';
-import { toast } from '../../core/notify/toast-store';
+import { apiClient } from '@/core/api/api-client';
+import { isNoConnectionError } from '@/core/api/api-errors';
+import { unwrapResult } from '@/core/api/envelope';
+import { toast } from '@/core/notify/toast-store';
 import { markSynced } from '../sync/sync-stamp';
 import { useDroppedWritesStore } from './dropped-writes';
 import { IDEMPOTENCY_HEADER, newIdempotencyKey } from './ids';

@@ -1,5 +1,5 @@
-import { toast } from '../../core/notify/toast-store';
-import { useAuthStore } from '../../core/session/auth-store';
+import { toast } from '@/core/notify/toast-store';
+import { useAuthStore } from '@/core/session/auth-store';
 import { isOnline } from '../connectivity/online-status';
 
 /** A replay pass may start only online and with someone signed in. */

@@ -1,4 +1,4 @@
-import { recordId } from '../../core/api/envelope';
+import { recordId } from '@/core/api/envelope';
 import type { DebtType } from '../cache/cache-keys';
 import { useMutationQueueStore, type MutationFeature, type QueuedMutation } from './mutation-queue';
 

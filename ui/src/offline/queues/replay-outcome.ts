@@ -1,4 +1,4 @@
-import { errorStatus, isNoConnectionError } from '../../core/api/api-errors';
+import { errorStatus, isNoConnectionError } from '@/core/api/api-errors';
 
 /**
  * What a failed replay means for the entry:

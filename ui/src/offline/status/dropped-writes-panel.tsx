@@ -1,7 +1,7 @@
 import { useState } from 'react';
-import { isOwnerRole } from '../../access/access-rules';
-import { formatDateTime } from '../../core/format';
-import { useAuthStore } from '../../core/session/auth-store';
+import { isOwnerRole } from '@/access/access-rules';
+import { formatDateTime } from '@/core/format';
+import { useAuthStore } from '@/core/session/auth-store';
 import { exportDroppedWrites, useDroppedWritesStore } from '../queues/dropped-writes';
 
 /**

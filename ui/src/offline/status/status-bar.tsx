@@ -1,4 +1,4 @@
-import { APP_VERSION } from '../../core/config';
+import { APP_VERSION } from '@/core/config';
 import { useOnlineStatus } from '../connectivity/online-status';
 import { useMutationQueueStore } from '../queues/mutation-queue';
 import { useOfflineSalesStore } from '../queues/offline-sales-queue';

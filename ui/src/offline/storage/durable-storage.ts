@@ -6,7 +6,7 @@ import {
   type StateStorage,
   type StorageValue,
 } from 'zustand/middleware';
-import { PERSIST_VERSION } from '../../core/storage/persisted';
+import { PERSIST_VERSION } from '@/core/storage/persisted';
 import { CACHE_PREFIX } from '../cache/local-cache';
 
 /**

@@ -1,5 +1,5 @@
-import { canSyncStaff } from '../../access/access-rules';
-import type { User } from '../../core/session/user';
+import { canSyncStaff } from '@/access/access-rules';
+import type { User } from '@/core/session/user';
 
 export const COLLECTION_NAMES = [
   'sales',

@@ -1,5 +1,5 @@
-import { apiClient } from '../../core/api/api-client';
-import { useAuthStore } from '../../core/session/auth-store';
+import { apiClient } from '@/core/api/api-client';
+import { useAuthStore } from '@/core/session/auth-store';
 import { isOnline } from '../connectivity/online-status';
 import { collectionsToFetch, endpointFor, listFromAnswer } from './sync-collections';
 import { markSynced } from './sync-stamp';

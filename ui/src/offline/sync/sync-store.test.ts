@@ -1,5 +1,5 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useAuthStore } from '../../core/session/auth-store';
+import { useAuthStore } from '@/core/session/auth-store';
 import { useDroppedWritesStore } from '../queues/dropped-writes';
 import {
   pointApiClientAt,

@@ -1,7 +1,7 @@
 import { create } from 'zustand';
-import { apiClient } from '../../core/api/api-client';
-import { errorStatus } from '../../core/api/api-errors';
-import { useAuthStore } from '../../core/session/auth-store';
+import { apiClient } from '@/core/api/api-client';
+import { errorStatus } from '@/core/api/api-errors';
+import { useAuthStore } from '@/core/session/auth-store';
 import { isOnline } from '../connectivity/online-status';
 import { useDroppedWritesStore } from '../queues/dropped-writes';
 import { IDEMPOTENCY_HEADER, randomUuid } from '../queues/ids';

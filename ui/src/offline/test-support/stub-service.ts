@@ -5,8 +5,8 @@
 
 import { createServer, type IncomingHttpHeaders, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
-import { apiClient } from '../../core/api/api-client';
-import { useAuthStore } from '../../core/session/auth-store';
+import { apiClient } from '@/core/api/api-client';
+import { useAuthStore } from '@/core/session/auth-store';
 
 export interface RecordedRequest {
   method: string;

@@ -1,4 +1,4 @@
-import { StatusBar } from '../../offline/status/status-bar';
+import { StatusBar } from '@/offline/status/status-bar';
 import { NavRail } from '../nav/nav-rail';
 import { CommandPalette, usePaletteShortcuts } from '../overlays/command-palette';
 import { NotificationPanel } from '../overlays/notification-panel';

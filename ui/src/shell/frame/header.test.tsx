@@ -1,13 +1,13 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useToastStore } from '../../core/notify/toast-store';
-import { useAuthStore } from '../../core/session/auth-store';
-import type { User } from '../../core/session/user';
+import { useToastStore } from '@/core/notify/toast-store';
+import { useAuthStore } from '@/core/session/auth-store';
+import type { User } from '@/core/session/user';
 import { initialWorkspaceFields, useWorkspaceStore } from '../workspace/workspace-store';
 
 // The sync-down reads the service, which does not run in unit tests.
 const syncDown = vi.hoisted(() => vi.fn<() => Promise<void>>());
-vi.mock('../../offline/sync/sync-service', () => ({ syncDown, syncAll: vi.fn() }));
+vi.mock('@/offline/sync/sync-service', () => ({ syncDown, syncAll: vi.fn() }));
 
 const { Header, avatarInitials, displayName } = await import('./header');
 

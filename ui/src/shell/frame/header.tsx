@@ -1,10 +1,10 @@
 import { useRef, useState } from 'react';
 import { Bell, RefreshCw, Search } from 'lucide-react';
-import { isExempt } from '../../access/access-rules';
-import { toast } from '../../core/notify/toast-store';
-import { useAuthStore } from '../../core/session/auth-store';
-import type { User } from '../../core/session/user';
-import { syncDown } from '../../offline/sync/sync-service';
+import { isExempt } from '@/access/access-rules';
+import { toast } from '@/core/notify/toast-store';
+import { useAuthStore } from '@/core/session/auth-store';
+import type { User } from '@/core/session/user';
+import { syncDown } from '@/offline/sync/sync-service';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 
 const PLACEHOLDER_EMAIL = 'user@mercavolt.ng';

@@ -15,7 +15,7 @@ import {
   type LucideIcon,
 } from 'lucide-react';
 import { Fragment } from 'react';
-import { syncAll } from '../../offline/sync/sync-service';
+import { syncAll } from '@/offline/sync/sync-service';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 import { runRibbonAction } from './ribbon-actions';
 

@@ -1,5 +1,5 @@
-import { isOwnerRole, isPageAllowed } from '../../access/access-rules';
-import type { AccessUser } from '../../access/access-user';
+import { isOwnerRole, isPageAllowed } from '@/access/access-rules';
+import type { AccessUser } from '@/access/access-user';
 import type { IconName } from '../icons';
 
 export interface NavSection {

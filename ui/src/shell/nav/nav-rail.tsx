@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import { LogOut } from 'lucide-react';
-import { useAuthStore } from '../../core/session/auth-store';
+import { useAuthStore } from '@/core/session/auth-store';
 import { ICONS } from '../icons';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 import { buildNavMenu, type NavGroup } from './nav-menus';

@@ -10,7 +10,7 @@ import {
   type LazyExoticComponent,
   type ReactNode,
 } from 'react';
-import { DashboardGate, OwnerGate, PermissionGate } from '../../access/access-gates';
+import { DashboardGate, OwnerGate, PermissionGate } from '@/access/access-gates';
 import { clearRibbonActions, setRibbonAction } from '../frame/ribbon-actions';
 import { useWorkspaceStore, type TabParams, type WorkspaceTab } from '../workspace/workspace-store';
 import { resolvePage } from './page-registry';

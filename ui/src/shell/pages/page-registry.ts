@@ -1,4 +1,4 @@
-import { pagePermission } from '../../access/access-rules';
+import { pagePermission } from '@/access/access-rules';
 import type { DetailEntry, PageEntry, RoleGate } from './page-types';
 
 // Each page is imported on demand (`load: () => import(...)`) so that the
@@ -10,26 +10,26 @@ export const DETAIL_PAGES: readonly DetailEntry[] = [
   {
     prefix: 'customer_detail:',
     permissionOf: 'customers',
-    load: () => import('../../features/sales/customers/screens/customer-detail-page'),
+    load: () => import('@/features/sales/customers/screens/customer-detail-page'),
   },
   { prefix: 'branch_detail:', gate: 'owner' },
   {
     prefix: 'sale_detail:',
-    load: () => import('../../features/sales/history/screens/order-details-page'),
+    load: () => import('@/features/sales/history/screens/order-details-page'),
   },
   { prefix: 'item_detail:', permissionOf: 'inventory_main' },
 ];
 
 export const PAGES: Readonly<Record<string, PageEntry>> = {
   dashboard: { gate: 'dashboard' },
-  pos: { load: () => import('../../features/sales/checkout/screens/checkout-page') },
-  sales_history: { load: () => import('../../features/sales/history/screens/sales-history-page') },
+  pos: { load: () => import('@/features/sales/checkout/screens/checkout-page') },
+  sales_history: { load: () => import('@/features/sales/history/screens/sales-history-page') },
   catalog_management: {},
   invoices: {},
   estimates: {},
-  customers: { load: () => import('../../features/sales/customers/screens/customers-page') },
+  customers: { load: () => import('@/features/sales/customers/screens/customers-page') },
   referrals: {},
-  inventory_main: { load: () => import('../../features/stock/screens/inventory-page') },
+  inventory_main: { load: () => import('@/features/stock/screens/inventory-page') },
   category_management: {},
   barcode_management: {},
   expiry_management: {},
@@ -47,7 +47,7 @@ export const PAGES: Readonly<Record<string, PageEntry>> = {
   staff_management: {},
   audit_logs: { gate: 'owner' },
   fashion_pos: {},
-  fashion_sales: { load: () => import('../../features/sales/history/screens/sales-history-page') },
+  fashion_sales: { load: () => import('@/features/sales/history/screens/sales-history-page') },
   fashion_orders: {},
   fashion_customers: {},
   fashion_designs: {},

@@ -1,9 +1,9 @@
 import { create } from 'zustand';
 import { createJSONStorage, persist } from 'zustand/middleware';
-import { keepsDashboardTab } from '../../access/access-rules';
-import type { AccessUser } from '../../access/access-user';
-import { APP_VERSION } from '../../core/config';
-import { formatClock } from '../../core/format';
+import { keepsDashboardTab } from '@/access/access-rules';
+import type { AccessUser } from '@/access/access-user';
+import { APP_VERSION } from '@/core/config';
+import { formatClock } from '@/core/format';
 import { titleFor } from './tab-titles';
 
 export type TabParams = Record<string, unknown>;

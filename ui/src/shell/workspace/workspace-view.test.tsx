@@ -1,8 +1,8 @@
 import { act, cleanup, configure, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useAuthStore } from '../../core/session/auth-store';
-import type { User } from '../../core/session/user';
+import { useAuthStore } from '@/core/session/auth-store';
+import type { User } from '@/core/session/user';
 import { PAGES } from '../pages/page-registry';
 import type { PageEntry, WorkspacePageProps } from '../pages/page-types';
 import { runRibbonAction } from '../frame/ribbon-actions';

@@ -1,4 +1,4 @@
-import type { RegistrationBody } from '../../../core/session/auth-store';
+import type { RegistrationBody } from '@/core/session/auth-store';
 
 export const BUSINESS_TYPES = [
   { key: 'POS', label: 'Point of Sale / Retail' },

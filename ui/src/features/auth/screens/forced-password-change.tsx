@@ -1,8 +1,8 @@
 import { Lock, RefreshCw, ShieldCheck } from 'lucide-react';
 import { useId, useState, type FormEvent } from 'react';
-import { serverMessage } from '../../../core/api/api-errors';
-import { toast } from '../../../core/notify/toast-store';
-import { useAuthStore } from '../../../core/session/auth-store';
+import { serverMessage } from '@/core/api/api-errors';
+import { toast } from '@/core/notify/toast-store';
+import { useAuthStore } from '@/core/session/auth-store';
 import { changePassword } from '../auth-service';
 import { PasswordField } from '../components/password-field';
 import { forcedChangeProblem } from '../lib/password-rules';

@@ -1,6 +1,6 @@
 import { ArrowLeft, Mail } from 'lucide-react';
 import { useId, useState, type FormEvent } from 'react';
-import { useAuthStore } from '../../../core/session/auth-store';
+import { useAuthStore } from '@/core/session/auth-store';
 import { AuthCard, Field, SubmitButton } from '../components/auth-card';
 import { EMAIL_PLACEHOLDER } from './login-screen';
 import type { NavigateFn } from './types';

@@ -1,6 +1,6 @@
 import { KeyRound } from 'lucide-react';
 import { useId, useState, type FormEvent } from 'react';
-import { useAuthStore } from '../../../core/session/auth-store';
+import { useAuthStore } from '@/core/session/auth-store';
 import { AuthCard, Field, SubmitButton } from '../components/auth-card';
 import { PasswordField } from '../components/password-field';
 import { resetPasswordProblem } from '../lib/password-rules';

@@ -1,13 +1,13 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useAuthStore } from '../../../core/session/auth-store';
-import { useToastStore } from '../../../core/notify/toast-store';
-import { installFakeKeychain, type FakeKeychain } from '../../../core/test-support/fake-keychain';
+import { useAuthStore } from '@/core/session/auth-store';
+import { useToastStore } from '@/core/notify/toast-store';
+import { installFakeKeychain, type FakeKeychain } from '@/core/test-support/fake-keychain';
 import {
   installScriptedTransport,
   settle,
   type ScriptedTransport,
-} from '../../../core/test-support/scripted-transport';
+} from '@/core/test-support/scripted-transport';
 import { ForcedPasswordChange } from './forced-password-change';
 import { SignedOutScreen } from './signed-out-screen';
 

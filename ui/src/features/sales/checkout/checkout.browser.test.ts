@@ -20,7 +20,7 @@ import {
   CHROMIUM,
   CHROMIUM_ARGS,
   serveStatic,
-} from '../../../core/test-support/live-service';
+} from '@/core/test-support/live-service';
 
 const indomie = {
   _id: 'i1',

@@ -4,7 +4,7 @@
 // throws, and the screen says so instead of reporting it saved.
 
 import { create } from 'zustand';
-import { durablyPersisted } from '../../../offline/storage/durable-storage';
+import { durablyPersisted } from '@/offline/storage/durable-storage';
 import type { PosDraft } from './lib/drafts';
 
 export const POS_DRAFTS_KEY = 'mercavolt-pos-drafts';

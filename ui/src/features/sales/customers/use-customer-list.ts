@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { readPageMeta, type PageMeta } from '../../../core/paging/page-meta';
-import { toast } from '../../../core/notify/toast-store';
-import type { Customer } from '../../../core/records/customers/customer';
-import { getCustomers } from '../../../core/records/customers/customers-service';
+import { readPageMeta, type PageMeta } from '@/core/paging/page-meta';
+import { toast } from '@/core/notify/toast-store';
+import type { Customer } from '@/core/records/customers/customer';
+import { getCustomers } from '@/core/records/customers/customers-service';
 import { customerListQuery } from './lib/customer-rules';
 
 export const CUSTOMERS_LOAD_FAILED_TEXT = 'Failed to load customers.';

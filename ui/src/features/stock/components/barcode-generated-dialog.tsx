@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { Modal } from '../../../core/ui/modal';
+import { Modal } from '@/core/ui/modal';
 import { downloadLabel } from '../inventory-actions';
 
 export interface GeneratedBarcode {

@@ -1,12 +1,12 @@
-import { recordId } from '../../../core/api/envelope';
-import { branchLabel, type Branch } from '../../../core/reference/branch-service';
-import { categoryLabel, type BusinessCategory } from '../../../core/reference/category-service';
+import { recordId } from '@/core/api/envelope';
+import { branchLabel, type Branch } from '@/core/reference/branch-service';
+import { categoryLabel, type BusinessCategory } from '@/core/reference/category-service';
 import {
   PACKAGE_TYPES,
   isOfflineItem,
   type InventoryItem,
-} from '../../../core/records/inventory/inventory-item';
-import { stockStatus } from '../../../core/records/inventory/stock-status';
+} from '@/core/records/inventory/inventory-item';
+import { stockStatus } from '@/core/records/inventory/stock-status';
 import { PackageCellView } from './package-cell-view';
 
 export interface InventoryTableProps {

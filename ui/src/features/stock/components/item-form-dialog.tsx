@@ -1,15 +1,15 @@
 import { useState, type FormEvent, type ReactNode } from 'react';
-import { errorMessage } from '../../../core/api/api-errors';
-import { toast } from '../../../core/notify/toast-store';
-import type { Branch } from '../../../core/reference/branch-service';
-import type { BusinessCategory } from '../../../core/reference/category-service';
+import { errorMessage } from '@/core/api/api-errors';
+import { toast } from '@/core/notify/toast-store';
+import type { Branch } from '@/core/reference/branch-service';
+import type { BusinessCategory } from '@/core/reference/category-service';
 import {
   PACKAGE_TYPES,
   type InventoryItem,
   type PackageType,
-} from '../../../core/records/inventory/inventory-item';
-import { Modal } from '../../../core/ui/modal';
-import { BranchSelect, CategorySelect } from '../../../core/ui/reference-selects';
+} from '@/core/records/inventory/inventory-item';
+import { Modal } from '@/core/ui/modal';
+import { BranchSelect, CategorySelect } from '@/core/ui/reference-selects';
 import { SAVE_FAILED_TEXT, saveItem, type SaveOutcome } from '../inventory-actions';
 import {
   chooseBarcodeMode,

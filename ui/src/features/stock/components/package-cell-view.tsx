@@ -1,5 +1,5 @@
-import { formatNaira } from '../../../core/format';
-import type { InventoryItem, PackageType } from '../../../core/records/inventory/inventory-item';
+import { formatNaira } from '@/core/format';
+import type { InventoryItem, PackageType } from '@/core/records/inventory/inventory-item';
 import { packageCell } from '../lib/package-cell';
 
 export function PackageCellView({

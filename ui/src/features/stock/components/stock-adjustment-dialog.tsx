@@ -1,9 +1,9 @@
 import { useState, type FormEvent } from 'react';
-import { errorMessage } from '../../../core/api/api-errors';
-import { toast } from '../../../core/notify/toast-store';
-import type { InventoryItem } from '../../../core/records/inventory/inventory-item';
-import type { AdjustmentType } from '../../../core/records/inventory/inventory-service';
-import { Modal } from '../../../core/ui/modal';
+import { errorMessage } from '@/core/api/api-errors';
+import { toast } from '@/core/notify/toast-store';
+import type { InventoryItem } from '@/core/records/inventory/inventory-item';
+import type { AdjustmentType } from '@/core/records/inventory/inventory-service';
+import { Modal } from '@/core/ui/modal';
 import { ADJUST_FAILED_TEXT, adjustStock } from '../inventory-actions';
 import {
   PRESET_REASONS,

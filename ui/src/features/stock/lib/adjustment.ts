@@ -1,7 +1,4 @@
-import type {
-  AdjustmentType,
-  StockAdjustment,
-} from '../../../core/records/inventory/inventory-service';
+import type { AdjustmentType, StockAdjustment } from '@/core/records/inventory/inventory-service';
 import { readNumber, type FormNumber } from './numbers';
 
 export const PRESET_REASONS = [

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { InventoryItem } from '../../../core/records/inventory/inventory-item';
+import type { InventoryItem } from '@/core/records/inventory/inventory-item';
 import {
   asksForNewBarcode,
   chooseBarcodeMode,

@@ -5,13 +5,13 @@ import type {
   BarcodeSource,
   InventoryItem,
   PackageKey,
-} from '../../../core/records/inventory/inventory-item';
+} from '@/core/records/inventory/inventory-item';
 import {
   PACKAGE_TYPES,
   PAYLOAD_PACKAGE_ORDER,
   itemNumber,
-} from '../../../core/records/inventory/inventory-item';
-import { recordId } from '../../../core/api/envelope';
+} from '@/core/records/inventory/inventory-item';
+import { recordId } from '@/core/api/envelope';
 import { readNumber, readPerPackage, roundToHundredth, type FormNumber } from './numbers';
 
 export type BarcodeMode = 'none' | 'manufacturer' | 'generate';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { PACKAGE_TYPES, type InventoryItem } from '../../../core/records/inventory/inventory-item';
+import { PACKAGE_TYPES, type InventoryItem } from '@/core/records/inventory/inventory-item';
 import { packageCell } from './package-cell';
 
 const carton = PACKAGE_TYPES[0]!;

@@ -3,7 +3,7 @@ import {
   itemNumber,
   type InventoryItem,
   type PackageType,
-} from '../../../core/records/inventory/inventory-item';
+} from '@/core/records/inventory/inventory-item';
 
 export interface PackageCellView {
   count: number;

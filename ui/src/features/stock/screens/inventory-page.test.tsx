@@ -1,9 +1,9 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useToastStore } from '../../../core/notify/toast-store';
-import { useAuthStore } from '../../../core/session/auth-store';
-import type { InventoryItem } from '../../../core/records/inventory/inventory-item';
-import { useMutationQueueStore } from '../../../offline/queues/mutation-queue';
+import { useToastStore } from '@/core/notify/toast-store';
+import { useAuthStore } from '@/core/session/auth-store';
+import type { InventoryItem } from '@/core/records/inventory/inventory-item';
+import { useMutationQueueStore } from '@/offline/queues/mutation-queue';
 import {
   pointApiClientAt,
   signIn,
@@ -12,7 +12,7 @@ import {
   type RecordedRequest,
   type StubAnswer,
   type StubService,
-} from '../../../offline/test-support/stub-service';
+} from '@/offline/test-support/stub-service';
 import InventoryPage from './inventory-page';
 
 // A small stateful stand-in for the inventory routes, enough for the page's

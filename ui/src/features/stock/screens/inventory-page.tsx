@@ -1,18 +1,18 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
-import { useAccess } from '../../../access/use-access';
-import { errorMessage } from '../../../core/api/api-errors';
-import { toast } from '../../../core/notify/toast-store';
-import { itemId, type InventoryItem } from '../../../core/records/inventory/inventory-item';
-import { getItems } from '../../../core/records/inventory/inventory-service';
-import { useBranches, useBusinessCategories } from '../../../core/reference/use-reference-lists';
-import { DeleteConfirmDialog } from '../../../core/ui/delete-confirm-dialog';
-import { PaginationBar } from '../../../core/ui/pagination-bar';
-import { BranchSelect, CategorySelect } from '../../../core/ui/reference-selects';
-import { inventoryCacheKey } from '../../../offline/cache/cache-keys';
-import { OfflineBanner } from '../../../offline/cache/offline-banner';
-import { useCachedPagedList } from '../../../offline/cache/use-cached-paged-list';
-import { useMutationQueueStore } from '../../../offline/queues/mutation-queue';
-import { overlayRows } from '../../../offline/queues/queue-overlay';
+import { useAccess } from '@/access/use-access';
+import { errorMessage } from '@/core/api/api-errors';
+import { toast } from '@/core/notify/toast-store';
+import { itemId, type InventoryItem } from '@/core/records/inventory/inventory-item';
+import { getItems } from '@/core/records/inventory/inventory-service';
+import { useBranches, useBusinessCategories } from '@/core/reference/use-reference-lists';
+import { DeleteConfirmDialog } from '@/core/ui/delete-confirm-dialog';
+import { PaginationBar } from '@/core/ui/pagination-bar';
+import { BranchSelect, CategorySelect } from '@/core/ui/reference-selects';
+import { inventoryCacheKey } from '@/offline/cache/cache-keys';
+import { OfflineBanner } from '@/offline/cache/offline-banner';
+import { useCachedPagedList } from '@/offline/cache/use-cached-paged-list';
+import { useMutationQueueStore } from '@/offline/queues/mutation-queue';
+import { overlayRows } from '@/offline/queues/queue-overlay';
 import {
   BarcodeGeneratedDialog,
   type GeneratedBarcode,

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { formatNaira } from '../../../../core/format';
+import { formatNaira } from '@/core/format';
 import { readAmount } from '../lib/money';
 import type { CartLine } from '../lib/cart';
 import { formatQuantity } from '../lib/quantity';

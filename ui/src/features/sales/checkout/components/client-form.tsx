@@ -1,5 +1,5 @@
 import type { FormEvent } from 'react';
-import type { CustomerForm } from '../../../../core/records/customers/customer';
+import type { CustomerForm } from '@/core/records/customers/customer';
 
 export interface ClientFormProps {
   value: CustomerForm;

@@ -1,7 +1,7 @@
 import { UserPlus, X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { customerId, type Customer } from '../../../../core/records/customers/customer';
-import { getCustomers } from '../../../../core/records/customers/customers-service';
+import { customerId, type Customer } from '@/core/records/customers/customer';
+import { getCustomers } from '@/core/records/customers/customers-service';
 
 export const CUSTOMER_SEARCH_DELAY_MS = 300;
 

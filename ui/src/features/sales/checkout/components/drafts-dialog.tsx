@@ -1,5 +1,5 @@
-import { formatDateTime, formatNaira } from '../../../../core/format';
-import { Modal } from '../../../../core/ui/modal';
+import { formatDateTime, formatNaira } from '@/core/format';
+import { Modal } from '@/core/ui/modal';
 import { linesAmount } from '../lib/cart';
 import type { PosDraft } from '../lib/drafts';
 

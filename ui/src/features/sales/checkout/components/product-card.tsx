@@ -1,5 +1,5 @@
-import { formatNaira } from '../../../../core/format';
-import type { InventoryItem } from '../../../../core/records/inventory/inventory-item';
+import { formatNaira } from '@/core/format';
+import type { InventoryItem } from '@/core/records/inventory/inventory-item';
 import { sellableOptions, type SellableOption } from '../lib/sellable-options';
 
 export interface ProductCardProps {

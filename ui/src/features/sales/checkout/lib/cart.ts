@@ -1,5 +1,5 @@
-import { itemId, type InventoryItem } from '../../../../core/records/inventory/inventory-item';
-import type { PackageType } from '../../../../core/records/sales/sale';
+import { itemId, type InventoryItem } from '@/core/records/inventory/inventory-item';
+import type { PackageType } from '@/core/records/sales/sale';
 import { fromKobo, lineKobo, readAmount, toKobo } from './money';
 import type { SellableOption } from './sellable-options';
 

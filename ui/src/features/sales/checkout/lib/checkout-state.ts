@@ -2,8 +2,8 @@
 // functions so that the cart's rules are tested without a screen. The state
 // is not persisted: closing the tab loses it unless it was saved as a draft.
 
-import type { InventoryItem } from '../../../../core/records/inventory/inventory-item';
-import type { Sale } from '../../../../core/records/sales/sale';
+import type { InventoryItem } from '@/core/records/inventory/inventory-item';
+import type { Sale } from '@/core/records/sales/sale';
 import { addToCart, readLineDiscount } from './cart';
 import type { CustomerMode, Transaction } from './checkout';
 import { transactionFromDraft, type PosDraft } from './drafts';

@@ -2,9 +2,9 @@
 // offline sales queue: what must hold before a sale may go, and the sale
 // record built from the screen's state.
 
-import { formatNaira } from '../../../../core/format';
-import { customerId, type Customer } from '../../../../core/records/customers/customer';
-import type { NewSale, NewSaleLine, SentPaymentMethod } from '../../../../core/records/sales/sale';
+import { formatNaira } from '@/core/format';
+import { customerId, type Customer } from '@/core/records/customers/customer';
+import type { NewSale, NewSaleLine, SentPaymentMethod } from '@/core/records/sales/sale';
 import { cartTotals, readGlobalDiscount, readLineDiscount, type CartLine } from './cart';
 import { readAmount, roundNaira, toKobo } from './money';
 

@@ -1,8 +1,8 @@
 // Parked carts. A draft keeps the transaction as it was typed (texts and all)
 // so that "Continue" puts the screen back exactly as it was left.
 
-import type { Customer } from '../../../../core/records/customers/customer';
-import { randomBase36 } from '../../../../offline/queues/ids';
+import type { Customer } from '@/core/records/customers/customer';
+import { randomBase36 } from '@/offline/queues/ids';
 import type { CartLine } from './cart';
 import { PAYMENT_KEYS, type CustomerMode, type PaymentKey, type Transaction } from './checkout';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { InventoryItem } from '../../../../core/records/inventory/inventory-item';
+import type { InventoryItem } from '@/core/records/inventory/inventory-item';
 import { sellableOptions } from './sellable-options';
 
 const types = (item: InventoryItem) => sellableOptions(item).map((o) => o.packageType);

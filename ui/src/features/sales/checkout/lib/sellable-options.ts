@@ -1,5 +1,5 @@
-import { itemNumber, type InventoryItem } from '../../../../core/records/inventory/inventory-item';
-import type { PackageType } from '../../../../core/records/sales/sale';
+import { itemNumber, type InventoryItem } from '@/core/records/inventory/inventory-item';
+import type { PackageType } from '@/core/records/sales/sale';
 
 /** One way an item can be sold: a package type with its price and stock. */
 export interface SellableOption {

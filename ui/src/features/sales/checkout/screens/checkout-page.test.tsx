@@ -1,11 +1,11 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { formatNaira } from '../../../../core/format';
-import { useToastStore } from '../../../../core/notify/toast-store';
-import type { InventoryItem } from '../../../../core/records/inventory/inventory-item';
-import { useAuthStore } from '../../../../core/session/auth-store';
-import type { User } from '../../../../core/session/user';
-import { useOfflineSalesStore } from '../../../../offline/queues/offline-sales-queue';
+import { formatNaira } from '@/core/format';
+import { useToastStore } from '@/core/notify/toast-store';
+import type { InventoryItem } from '@/core/records/inventory/inventory-item';
+import { useAuthStore } from '@/core/session/auth-store';
+import type { User } from '@/core/session/user';
+import { useOfflineSalesStore } from '@/offline/queues/offline-sales-queue';
 import {
   pointApiClientAt,
   startStubService,
@@ -13,7 +13,7 @@ import {
   type RecordedRequest,
   type StubAnswer,
   type StubService,
-} from '../../../../offline/test-support/stub-service';
+} from '@/offline/test-support/stub-service';
 import { POS_DRAFTS_KEY, usePosDraftsStore } from '../pos-drafts-store';
 import CheckoutPage from './checkout-page';
 

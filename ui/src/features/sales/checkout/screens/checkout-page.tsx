@@ -1,37 +1,30 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useAccess } from '../../../../access/use-access';
-import { errorMessage, errorStatus } from '../../../../core/api/api-errors';
-import { formatNaira } from '../../../../core/format';
-import { toast } from '../../../../core/notify/toast-store';
+import { useAccess } from '@/access/use-access';
+import { errorMessage, errorStatus } from '@/core/api/api-errors';
+import { formatNaira } from '@/core/format';
+import { toast } from '@/core/notify/toast-store';
 import {
   BLANK_CUSTOMER_FORM,
   type Customer,
   type CustomerForm,
-} from '../../../../core/records/customers/customer';
-import { createCustomer, readCustomer } from '../../../../core/records/customers/customers-service';
-import type { InventoryItem } from '../../../../core/records/inventory/inventory-item';
-import {
-  findByBarcode,
-  getItems,
-  readItem,
-} from '../../../../core/records/inventory/inventory-service';
-import type { Sale } from '../../../../core/records/sales/sale';
+} from '@/core/records/customers/customer';
+import { createCustomer, readCustomer } from '@/core/records/customers/customers-service';
+import type { InventoryItem } from '@/core/records/inventory/inventory-item';
+import { findByBarcode, getItems, readItem } from '@/core/records/inventory/inventory-service';
+import type { Sale } from '@/core/records/sales/sale';
 import {
   branchId as branchIdOf,
   branchName,
   getBranches,
   readBranchList,
   type Branch,
-} from '../../../../core/reference/branch-service';
-import {
-  getBusinessCategories,
-  type BusinessCategory,
-} from '../../../../core/reference/category-service';
-import { readCategoryList } from '../../../../core/reference/use-reference-lists';
-import { useAuthStore } from '../../../../core/session/auth-store';
-import { Modal } from '../../../../core/ui/modal';
-import { submitSale } from '../../../../offline/queues/offline-sales-queue';
-import { ReceiptView } from '../../receipt';
+} from '@/core/reference/branch-service';
+import { getBusinessCategories, type BusinessCategory } from '@/core/reference/category-service';
+import { readCategoryList } from '@/core/reference/use-reference-lists';
+import { useAuthStore } from '@/core/session/auth-store';
+import { Modal } from '@/core/ui/modal';
+import { submitSale } from '@/offline/queues/offline-sales-queue';
+import { ReceiptView } from '@/features/sales/receipt';
 import { CartLineRow } from '../components/cart-line-row';
 import { ClientForm } from '../components/client-form';
 import { CustomerPicker } from '../components/customer-picker';

@@ -1,19 +1,16 @@
 import { useState } from 'react';
-import { errorMessage } from '../../../../core/api/api-errors';
-import { toast } from '../../../../core/notify/toast-store';
+import { errorMessage } from '@/core/api/api-errors';
+import { toast } from '@/core/notify/toast-store';
 import {
   BLANK_CUSTOMER_FORM,
   customerId,
   customerToForm,
   type Customer,
   type CustomerForm,
-} from '../../../../core/records/customers/customer';
-import {
-  createCustomer,
-  updateCustomer,
-} from '../../../../core/records/customers/customers-service';
-import { Modal } from '../../../../core/ui/modal';
-import { ClientForm } from '../../checkout/components/client-form';
+} from '@/core/records/customers/customer';
+import { createCustomer, updateCustomer } from '@/core/records/customers/customers-service';
+import { Modal } from '@/core/ui/modal';
+import { ClientForm } from '@/features/sales/checkout/components/client-form';
 
 export const SAVE_FAILED_TEXT = 'Failed to save customer.';
 

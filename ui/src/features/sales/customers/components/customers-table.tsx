@@ -1,4 +1,4 @@
-import { customerId, type Customer } from '../../../../core/records/customers/customer';
+import { customerId, type Customer } from '@/core/records/customers/customer';
 import {
   customerActions,
   listStatusBadge,

@@ -1,14 +1,14 @@
 // The customer detail's figures: the summary cards, the top products and the
 // paging of the period's sales.
 
-import { formatDate } from '../../../../core/format';
+import { formatDate } from '@/core/format';
 import type {
   CustomerSummary,
   CustomerTopProduct,
-} from '../../../../core/records/customers/customers-service';
-import type { PageMeta } from '../../../../core/paging/page-meta';
-import type { Sale } from '../../../../core/records/sales/sale';
-import { readAmount } from '../../history/lib/amounts';
+} from '@/core/records/customers/customers-service';
+import type { PageMeta } from '@/core/paging/page-meta';
+import type { Sale } from '@/core/records/sales/sale';
+import { readAmount } from '@/features/sales/history/lib/amounts';
 
 export interface SummaryCard {
   label: string;

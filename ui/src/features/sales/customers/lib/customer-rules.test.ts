@@ -1,7 +1,7 @@
 import { AxiosError, AxiosHeaders } from 'axios';
 import { describe, expect, it } from 'vitest';
-import type { Customer } from '../../../../core/records/customers/customer';
-import type { Sale } from '../../../../core/records/sales/sale';
+import type { Customer } from '@/core/records/customers/customer';
+import type { Sale } from '@/core/records/sales/sale';
 import {
   DELETE_FAILED_TEXT,
   DELETE_HAS_SALES_TEXT,

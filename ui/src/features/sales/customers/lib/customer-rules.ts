@@ -1,16 +1,16 @@
 // What the customers list and the customer detail show, and which actions
 // each customer offers.
 
-import { errorMessage, errorStatus } from '../../../../core/api/api-errors';
+import { errorMessage, errorStatus } from '@/core/api/api-errors';
 import {
   CUSTOMER_STATUSES,
   customerId,
   customerStatusLabel,
   type Customer,
   type CustomerStatus,
-} from '../../../../core/records/customers/customer';
-import type { CustomerListQuery } from '../../../../core/records/customers/customers-service';
-import { saleId, type Sale } from '../../../../core/records/sales/sale';
+} from '@/core/records/customers/customer';
+import type { CustomerListQuery } from '@/core/records/customers/customers-service';
+import { saleId, type Sale } from '@/core/records/sales/sale';
 
 export const CUSTOMER_TAB_PREFIX = 'customer_detail:';
 

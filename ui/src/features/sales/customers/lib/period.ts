@@ -1,7 +1,7 @@
 // The customer detail's period filter: a mode and its inputs, reported as a
 // pair of calendar days (or nothing, for all time).
 
-import type { PeriodQuery } from '../../../../core/records/customers/customers-service';
+import type { PeriodQuery } from '@/core/records/customers/customers-service';
 
 export type PeriodMode = 'all' | 'date' | 'range' | 'month' | 'monthRange';
 

@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useToastStore } from '../../../../core/notify/toast-store';
+import { useToastStore } from '@/core/notify/toast-store';
 import {
   pointApiClientAt,
   signIn,
@@ -8,7 +8,7 @@ import {
   type RecordedRequest,
   type StubAnswer,
   type StubService,
-} from '../../../../offline/test-support/stub-service';
+} from '@/offline/test-support/stub-service';
 import CustomerDetailPage, { HISTORY_LOAD_FAILED_TEXT } from './customer-detail-page';
 
 let failing: string | null = null;

@@ -1,9 +1,9 @@
 import { ArrowLeft } from 'lucide-react';
 import { useEffect, useState } from 'react';
-import { formatDateTime, formatNaira } from '../../../../core/format';
-import { toast } from '../../../../core/notify/toast-store';
-import type { PageMeta } from '../../../../core/paging/page-meta';
-import type { Customer } from '../../../../core/records/customers/customer';
+import { formatDateTime, formatNaira } from '@/core/format';
+import { toast } from '@/core/notify/toast-store';
+import type { PageMeta } from '@/core/paging/page-meta';
+import type { Customer } from '@/core/records/customers/customer';
 import {
   getCustomer,
   getCustomerSales,
@@ -12,10 +12,10 @@ import {
   readCustomer,
   type CustomerSummary,
   type CustomerTopProduct,
-} from '../../../../core/records/customers/customers-service';
-import { saleId, type Sale } from '../../../../core/records/sales/sale';
-import { PaginationBar } from '../../../../core/ui/pagination-bar';
-import { orderTab } from '../../history/lib/order-details';
+} from '@/core/records/customers/customers-service';
+import { saleId, type Sale } from '@/core/records/sales/sale';
+import { PaginationBar } from '@/core/ui/pagination-bar';
+import { orderTab } from '@/features/sales/history/lib/order-details';
 import { PeriodFilter } from '../components/period-filter';
 import {
   readSalesPage,

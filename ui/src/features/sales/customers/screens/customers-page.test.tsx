@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useToastStore } from '../../../../core/notify/toast-store';
-import type { Customer } from '../../../../core/records/customers/customer';
-import { useAuthStore } from '../../../../core/session/auth-store';
+import { useToastStore } from '@/core/notify/toast-store';
+import type { Customer } from '@/core/records/customers/customer';
+import { useAuthStore } from '@/core/session/auth-store';
 import {
   pointApiClientAt,
   signIn,
@@ -10,7 +10,7 @@ import {
   type RecordedRequest,
   type StubAnswer,
   type StubService,
-} from '../../../../offline/test-support/stub-service';
+} from '@/offline/test-support/stub-service';
 import { DELETE_HAS_SALES_TEXT } from '../lib/customer-rules';
 import CustomersPage, { EMPTY_CUSTOMERS_TEXT } from './customers-page';
 

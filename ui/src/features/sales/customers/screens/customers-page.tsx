@@ -1,14 +1,11 @@
 import { useState } from 'react';
-import { useAccess } from '../../../../access/use-access';
-import { errorMessage } from '../../../../core/api/api-errors';
-import { toast } from '../../../../core/notify/toast-store';
-import { customerId, type Customer } from '../../../../core/records/customers/customer';
-import {
-  archiveCustomer,
-  deleteCustomer,
-} from '../../../../core/records/customers/customers-service';
-import { DeleteConfirmDialog } from '../../../../core/ui/delete-confirm-dialog';
-import { PaginationBar } from '../../../../core/ui/pagination-bar';
+import { useAccess } from '@/access/use-access';
+import { errorMessage } from '@/core/api/api-errors';
+import { toast } from '@/core/notify/toast-store';
+import { customerId, type Customer } from '@/core/records/customers/customer';
+import { archiveCustomer, deleteCustomer } from '@/core/records/customers/customers-service';
+import { DeleteConfirmDialog } from '@/core/ui/delete-confirm-dialog';
+import { PaginationBar } from '@/core/ui/pagination-bar';
 import { CustomerFormDialog } from '../components/customer-form-dialog';
 import { CustomersTable } from '../components/customers-table';
 import {

@@ -1,4 +1,4 @@
-import { formatNaira, formatNumber } from '../../../../core/format';
+import { formatNaira, formatNumber } from '@/core/format';
 import { dayCards, type DayFigures, type SalesStats } from '../lib/day-figures';
 import type { TabCounts, ViewTab } from '../lib/history-rows';
 

@@ -1,6 +1,6 @@
-import type { Branch } from '../../../../core/reference/branch-service';
-import type { BusinessCategory } from '../../../../core/reference/category-service';
-import { BranchSelect, CategorySelect } from '../../../../core/ui/reference-selects';
+import type { Branch } from '@/core/reference/branch-service';
+import type { BusinessCategory } from '@/core/reference/category-service';
+import { BranchSelect, CategorySelect } from '@/core/ui/reference-selects';
 import {
   DATE_MODES,
   clearFilters,

@@ -1,7 +1,7 @@
-import { formatNaira } from '../../../../core/format';
-import { SaleStatusBadge } from '../../../../core/records/sales/sale-status-badge';
-import type { Sale } from '../../../../core/records/sales/sale';
-import type { QueuedSale } from '../../../../offline/queues/offline-sales-queue';
+import { formatNaira } from '@/core/format';
+import { SaleStatusBadge } from '@/core/records/sales/sale-status-badge';
+import type { Sale } from '@/core/records/sales/sale';
+import type { QueuedSale } from '@/offline/queues/offline-sales-queue';
 import { queuedRow, saleRow } from '../lib/history-rows';
 
 export interface SalesTableProps {

@@ -1,6 +1,6 @@
 // Writes the export with SheetJS, which is loaded only when the user exports.
 
-import type { Sale } from '../../../../core/records/sales/sale';
+import type { Sale } from '@/core/records/sales/sale';
 import {
   EXPORT_COLUMNS,
   EXPORT_SHEET_NAME,

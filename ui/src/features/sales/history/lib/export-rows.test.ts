@@ -1,6 +1,6 @@
 import * as XLSX from 'xlsx';
 import { describe, expect, it } from 'vitest';
-import type { Sale } from '../../../../core/records/sales/sale';
+import type { Sale } from '@/core/records/sales/sale';
 import { buildSalesWorkbook } from './export-file';
 import { EXPORT_COLUMNS, exportFileName, exportRow, itemsText } from './export-rows';
 

@@ -1,6 +1,6 @@
 // The rows and file name of the sales history's spreadsheet export.
 
-import { paymentMethodLabel, type Sale } from '../../../../core/records/sales/sale';
+import { paymentMethodLabel, type Sale } from '@/core/records/sales/sale';
 import { exactNaira, firstNonZero } from './amounts';
 
 export const EXPORT_SHEET_NAME = 'Sales History';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { Sale } from '../../../../core/records/sales/sale';
-import type { QueuedSale } from '../../../../offline/queues/offline-sales-queue';
+import type { Sale } from '@/core/records/sales/sale';
+import type { QueuedSale } from '@/offline/queues/offline-sales-queue';
 import { EMPTY_STATS } from './day-figures';
 import { queuedRow, rowsForTab, saleRow, showingRange, tabCounts } from './history-rows';
 import { balanceDue, debtIdOf, repaymentEntries, repaymentsTitle } from './repayments';

@@ -1,10 +1,10 @@
 // What the sales history's table shows for each sale, for each queued sale,
 // and which rows each view tab keeps.
 
-import { formatDateTime } from '../../../../core/format';
-import type { PageMeta } from '../../../../core/paging/page-meta';
-import { paymentMethodLabel, saleId, type Sale } from '../../../../core/records/sales/sale';
-import type { QueuedSale } from '../../../../offline/queues/offline-sales-queue';
+import { formatDateTime } from '@/core/format';
+import type { PageMeta } from '@/core/paging/page-meta';
+import { paymentMethodLabel, saleId, type Sale } from '@/core/records/sales/sale';
+import type { QueuedSale } from '@/offline/queues/offline-sales-queue';
 import { fromKobo, lineTotalKobo, readAmount } from './amounts';
 import type { SalesStats } from './day-figures';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Sale } from '../../../../core/records/sales/sale';
+import type { Sale } from '@/core/records/sales/sale';
 import {
   orderBranch,
   orderCashier,

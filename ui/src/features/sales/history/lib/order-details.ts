@@ -1,6 +1,6 @@
 // What the order details tab shows of one sale.
 
-import { saleId, type Sale, type SaleLine } from '../../../../core/records/sales/sale';
+import { saleId, type Sale, type SaleLine } from '@/core/records/sales/sale';
 import { exactNaira, firstNonZero, fromKobo, lineTotalKobo, readAmount } from './amounts';
 
 export const ORDER_TAB_PREFIX = 'sale_detail:';

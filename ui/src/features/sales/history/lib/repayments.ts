@@ -1,7 +1,7 @@
 // The repayments dialog of a part-payment or debt sale.
 
-import type { Debt, RepaymentEntry } from '../../../../core/records/debts/debt';
-import type { Sale } from '../../../../core/records/sales/sale';
+import type { Debt, RepaymentEntry } from '@/core/records/debts/debt';
+import type { Sale } from '@/core/records/sales/sale';
 import { presentAmount } from './amounts';
 import { expandedDebt } from './history-rows';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { salesCacheKey } from '../../../../offline/cache/cache-keys';
+import { salesCacheKey } from '@/offline/cache/cache-keys';
 import {
   DEFAULT_SALES_FILTERS,
   clearFilters,

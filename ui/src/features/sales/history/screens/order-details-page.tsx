@@ -1,10 +1,10 @@
 import { ArrowLeft, Printer } from 'lucide-react';
 import { useEffect, useState } from 'react';
-import { formatDateTime, formatNaira } from '../../../../core/format';
-import { toast } from '../../../../core/notify/toast-store';
-import type { Sale } from '../../../../core/records/sales/sale';
-import { getSaleById, readSale } from '../../../../core/records/sales/sales-service';
-import { ReceiptView } from '../../receipt';
+import { formatDateTime, formatNaira } from '@/core/format';
+import { toast } from '@/core/notify/toast-store';
+import type { Sale } from '@/core/records/sales/sale';
+import { getSaleById, readSale } from '@/core/records/sales/sales-service';
+import { ReceiptView } from '@/features/sales/receipt';
 import {
   orderBranch,
   orderCashier,

@@ -1,14 +1,11 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useToastStore } from '../../../../core/notify/toast-store';
-import type { Sale } from '../../../../core/records/sales/sale';
-import { salesCacheKey } from '../../../../offline/cache/cache-keys';
-import { writeCache } from '../../../../offline/cache/local-cache';
-import { OFFLINE_BANNER_TEXT } from '../../../../offline/cache/offline-banner';
-import {
-  useOfflineSalesStore,
-  type QueuedSale,
-} from '../../../../offline/queues/offline-sales-queue';
+import { useToastStore } from '@/core/notify/toast-store';
+import type { Sale } from '@/core/records/sales/sale';
+import { salesCacheKey } from '@/offline/cache/cache-keys';
+import { writeCache } from '@/offline/cache/local-cache';
+import { OFFLINE_BANNER_TEXT } from '@/offline/cache/offline-banner';
+import { useOfflineSalesStore, type QueuedSale } from '@/offline/queues/offline-sales-queue';
 import {
   pointApiClientAt,
   signIn,
@@ -17,7 +14,7 @@ import {
   type RecordedRequest,
   type StubAnswer,
   type StubService,
-} from '../../../../offline/test-support/stub-service';
+} from '@/offline/test-support/stub-service';
 import SalesHistoryPage, { EMPTY_TEXT, LOAD_FAILED_TEXT } from './sales-history-page';
 
 // A stand-in for the service's sales routes with one fixed page of answers;

@@ -1,8 +1,8 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { formatNaira } from '../../../../core/format';
-import type { Sale } from '../../../../core/records/sales/sale';
-import { useAuthStore } from '../../../../core/session/auth-store';
+import { formatNaira } from '@/core/format';
+import type { Sale } from '@/core/records/sales/sale';
+import { useAuthStore } from '@/core/session/auth-store';
 import { ReceiptView } from './receipt-view';
 
 const LOGO = 'data:image/png;base64,iVBORw0KGgo=';

@@ -1,10 +1,10 @@
 import { Download, Printer } from 'lucide-react';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
-import productLogo from '../../../../core/assets/logo.png';
-import { formatNaira } from '../../../../core/format';
-import type { Sale } from '../../../../core/records/sales/sale';
-import { useAuthStore } from '../../../../core/session/auth-store';
+import productLogo from '@/core/assets/logo.png';
+import { formatNaira } from '@/core/format';
+import type { Sale } from '@/core/records/sales/sale';
+import { useAuthStore } from '@/core/session/auth-store';
 import { SCREEN_LOGO_FALLBACK, logoToDataUrl } from '../lib/logo-data-url';
 import {
   PRINTABLE_RECEIPT_ID,

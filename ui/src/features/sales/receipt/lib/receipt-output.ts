@@ -1,7 +1,7 @@
 // Printing and PDF export of the receipt element. The PDF libraries are
 // heavy and needed only here, so they are loaded on the first export.
 
-import type { Sale } from '../../../../core/records/sales/sale';
+import type { Sale } from '@/core/records/sales/sale';
 import { PDF_LOGO_FALLBACK, logoToDataUrl } from './logo-data-url';
 import { pdfFileName, printTitle } from './receipt-values';
 

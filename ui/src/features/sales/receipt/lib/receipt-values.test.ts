@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { Sale } from '../../../../core/records/sales/sale';
-import type { User } from '../../../../core/session/user';
+import type { Sale } from '@/core/records/sales/sale';
+import type { User } from '@/core/session/user';
 import { pdfImageBox } from './receipt-output';
 import {
   categoryText,

@@ -3,11 +3,11 @@
 // in several shapes (just stored, queued offline, read back from the history),
 // so every value has its chain of fallbacks.
 
-import { formatDateTime } from '../../../../core/format';
-import type { BusinessProfile } from '../../../../core/session/auth-store';
-import type { User, UserBranch } from '../../../../core/session/user';
-import type { Sale, SaleLine } from '../../../../core/records/sales/sale';
-import { isPendingSaleId } from '../../../../offline/queues/offline-sales-queue';
+import { formatDateTime } from '@/core/format';
+import type { BusinessProfile } from '@/core/session/auth-store';
+import type { User, UserBranch } from '@/core/session/user';
+import type { Sale, SaleLine } from '@/core/records/sales/sale';
+import { isPendingSaleId } from '@/offline/queues/offline-sales-queue';
 
 type Rec = Record<string, unknown>;
 
