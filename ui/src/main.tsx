@@ -1,3 +1,4 @@
+import '@/shell/register-features';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { RootView } from '@/shell/root-view';

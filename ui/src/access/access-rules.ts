@@ -1,46 +1,6 @@
 import type { AccessUser } from './access-user';
-import { DASHBOARD_ROLES, EXEMPT_ROLES, OWNER_ROLES } from './roles';
-
-/**
- * Keys that are also granted when the user holds one of the listed keys.
- * Both spellings of the value-analytics keys exist on stored accounts, so each
- * spelling implies the other.
- */
-export const IMPLIED_GRANTS: Readonly<Record<string, readonly string[]>> = {
-  view_inventory: ['manage_inventory', 'create_update_inventory'],
-  view_sells_value_analytics: ['view_selling_value_analytics', 'view_analytics'],
-  view_selling_value_analytics: ['view_sells_value_analytics', 'view_analytics'],
-  view_buy_value_analytics: ['view_buy_cost_value_analytics', 'view_analytics'],
-  view_buy_cost_value_analytics: ['view_buy_value_analytics', 'view_analytics'],
-};
-
-/** Page id → the key needed to see the page and its navigation entry. */
-export const PAGE_PERMISSIONS: Readonly<Record<string, string>> = {
-  pos: 'create_sales',
-  fashion_pos: 'create_sales',
-  sales_history: 'view_sales_history',
-  fashion_sales: 'view_sales_history',
-  customers: 'view_customers',
-  inventory_main: 'view_inventory',
-  category_management: 'view_inventory',
-  barcode_management: 'view_inventory',
-  fashion_inventory: 'view_inventory',
-  expiry_management: 'view_expiry',
-  stock_analytics: 'view_analytics',
-  sales_analytics: 'view_analytics',
-  suppliers: 'view_suppliers',
-  expenses: 'view_expenses',
-  debtors: 'view_debtors',
-  reports: 'view_reports',
-  staff_management: 'view_staff',
-  staff_permissions: 'manage_staff',
-  catalog_management: 'view_catalog',
-  fashion_orders: 'manage_fashion_orders',
-  fashion_customers: 'view_fashion_customers',
-  fashion_designs: 'manage_fashion_designs',
-  fashion_measurements: 'view_fashion_measurements',
-  fashion_analytics: 'view_fashion_analytics',
-};
+import { findPage } from '@/core/modules/registry';
+import { DASHBOARD_ROLES, EXEMPT_ROLES, IMPLIED_GRANTS, OWNER_ROLES } from './permissions';
 
 type MaybeUser = AccessUser | null | undefined;
 
@@ -80,11 +40,9 @@ export function hasRole(user: MaybeUser, ...roles: string[]): boolean {
   return role !== null && roles.includes(role);
 }
 
-/** The key a page needs, or undefined for pages that no permission hides. */
+/** The key a page needs (its feature module says which), or undefined for pages that no permission hides. */
 export function pagePermission(pageId: string): string | undefined {
-  return Object.prototype.hasOwnProperty.call(PAGE_PERMISSIONS, pageId)
-    ? PAGE_PERMISSIONS[pageId]
-    : undefined;
+  return findPage(pageId)?.permission;
 }
 
 /** Whether a page's navigation entry is shown and its permission gate opens. */

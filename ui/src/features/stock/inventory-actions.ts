@@ -4,6 +4,7 @@
 // (the queue announces queued changes itself). Failures are left to the
 // caller, which keeps its dialog open and shows the service's message.
 
+import { INVENTORY_WRITES } from './lib/stock-ids';
 import { errorMessage } from '@/core/api/api-errors';
 import { toast } from '@/core/notify/toast-store';
 import {
@@ -62,7 +63,7 @@ export async function saveItem(
     editing && id
       ? await mutationQueue.run(
           {
-            feature: 'inventory',
+            feature: INVENTORY_WRITES,
             operation: 'update',
             method: 'PATCH',
             path: inventoryPaths.item(id),
@@ -74,7 +75,7 @@ export async function saveItem(
         )
       : await mutationQueue.run(
           {
-            feature: 'inventory',
+            feature: INVENTORY_WRITES,
             operation: 'create',
             method: 'POST',
             path: inventoryPaths.list,
@@ -103,7 +104,7 @@ export async function removeItem(item: InventoryItem): Promise<void> {
   if (!id) throw new Error('item without an id');
   const result = await mutationQueue.run(
     {
-      feature: 'inventory',
+      feature: INVENTORY_WRITES,
       operation: 'delete',
       method: 'DELETE',
       path: inventoryPaths.item(id),
@@ -121,7 +122,7 @@ export async function adjustStock(item: InventoryItem, form: AdjustmentForm): Pr
   const body = buildAdjustmentBody(form);
   const result = await mutationQueue.run(
     {
-      feature: 'inventory',
+      feature: INVENTORY_WRITES,
       operation: 'adjustStock',
       method: 'POST',
       path: inventoryPaths.adjustStock(id),

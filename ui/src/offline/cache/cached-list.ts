@@ -1,4 +1,3 @@
-import { fashionMeasurementsCacheKey } from './cache-keys';
 import { readCache, writeCache } from './local-cache';
 
 export type CachedListResult<T> =
@@ -37,16 +36,16 @@ export async function loadCachedList<T>(
 }
 
 /**
- * A client's measurement records: live, the whole list (its first record is
- * kept as the snapshot); from the snapshot, that one record.
+ * A list of which only the first record is kept (a client's measurements):
+ * live, the whole list, its first record kept as the snapshot under `key`;
+ * from the snapshot, that one record.
  */
-export async function loadCachedMeasurement<T>(
-  customerId: string,
+export async function loadCachedFirstRecord<T>(
+  key: string,
   fetch: () => Promise<unknown>,
 ): Promise<
   { source: 'live'; data: T[] } | { source: 'cache'; data: T } | { source: 'none'; error: unknown }
 > {
-  const key = fashionMeasurementsCacheKey(customerId);
   try {
     const list = listOf<T>(await fetch());
     if (list.length > 0) writeCache(key, list[0]);

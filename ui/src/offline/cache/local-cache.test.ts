@@ -7,41 +7,20 @@ import {
   unreachableBaseURL,
   type StubService,
 } from '../test-support/stub-service';
-import {
-  debtsCacheKey,
-  expensesCacheKey,
-  fashionMeasurementsCacheKey,
-  inventoryCacheKey,
-  salesCacheKey,
-} from './cache-keys';
-import { loadCachedList, loadCachedMeasurement } from './cached-list';
+import { listCacheKey, queryCacheKey } from './cache-keys';
+import { loadCachedFirstRecord, loadCachedList } from './cached-list';
 import { readCache, writeCache } from './local-cache';
 import { loadCachedPage, type CachedPageRequest, type PagedAnswer } from './paged-load';
 
 describe('cache keys', () => {
   it.each([
-    [inventoryCacheKey(undefined, '', null, 1, 20), 'inventory::::1:20'],
-    [inventoryCacheKey('b1', 'c2', 'rice', 3, 50), 'inventory:b1:c2:rice:3:50'],
-    [expensesCacheKey('', 'fuel', 2, 20), 'expenses::fuel:2:20'],
-    [debtsCacheKey('PAYABLE', 'UNPAID', '', 1, 20), 'debts:PAYABLE:UNPAID::1:20'],
-    [salesCacheKey({ page: 1, limit: 20 }), 'sales:{"page":1,"limit":20}'],
+    [listCacheKey('inventory', undefined, '', null, 1, 20), 'inventory::::1:20'],
+    [listCacheKey('inventory', 'b1', 'c2', 'rice', 3, 50), 'inventory:b1:c2:rice:3:50'],
     [
-      // Members come out in the fixed order whatever order the caller used.
-      salesCacheKey({
-        endDate: '2024-05-31',
-        startDate: '2024-05-01',
-        search: 'ada',
-        limit: 20,
-        page: 2,
-        branchId: '',
-      }),
-      'sales:{"page":2,"limit":20,"search":"ada","startDate":"2024-05-01","endDate":"2024-05-31"}',
+      // Members come out in the given order whatever order the caller used; unset ones are left out.
+      queryCacheKey('q', { b: 2, c: '', a: 'x', d: null }, ['a', 'b', 'c', 'd']),
+      'q:{"a":"x","b":2}',
     ],
-    [
-      salesCacheKey({ year: 2024, month: 5, category: 'c1', page: 1, limit: 10 }),
-      'sales:{"page":1,"limit":10,"category":"c1","month":5,"year":2024}',
-    ],
-    [fashionMeasurementsCacheKey('cust9'), 'fashion_measurements_cust9'],
   ])('%s', (key, expected) => {
     expect(key).toBe(expected);
   });
@@ -178,11 +157,13 @@ describe('cached loads against the service', () => {
 
   it('keeps the first measurement record as the snapshot, and only when there is one', async () => {
     service.setHandler(() => ({ status: 200, body: [{ _id: 'm1' }, { _id: 'm2' }] }));
-    await loadCachedMeasurement('c1', get('/fashion/measurements'));
+    await loadCachedFirstRecord('fashion_measurements_c1', get('/fashion/measurements'));
     service.setHandler(() => ({ status: 200, body: { data: [] } }));
-    await loadCachedMeasurement('c1', get('/fashion/measurements'));
+    await loadCachedFirstRecord('fashion_measurements_c1', get('/fashion/measurements'));
     pointApiClientAt(offlineURL);
-    expect(await loadCachedMeasurement('c1', get('/fashion/measurements'))).toEqual({
+    expect(
+      await loadCachedFirstRecord('fashion_measurements_c1', get('/fashion/measurements')),
+    ).toEqual({
       source: 'cache',
       data: { _id: 'm1' },
     });

@@ -14,7 +14,8 @@ export const MUTATION_QUEUE_KEY = 'mercavolt-mutation-queue';
 export const CHANGE_QUEUED_TEXT = 'No connection — change saved and will sync automatically.';
 export const CHANGES_SYNCED_TEXT = 'Pending changes synced.';
 
-export type MutationFeature = 'inventory' | 'expenses' | 'debtors' | 'fashion';
+/** An offline write kind a feature module declares (its `offlineWrites`). */
+export type MutationFeature = string;
 export type MutationMethod = 'POST' | 'PATCH' | 'DELETE';
 
 export type DisplaySnapshot = Record<string, unknown>;

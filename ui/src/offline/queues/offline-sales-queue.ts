@@ -15,6 +15,7 @@ import {
 } from './queue-common';
 import { classifyReplayFailure } from './replay-outcome';
 import { durablyPersisted, holdableStorage } from '../storage/durable-storage';
+import { fromKobo, lineTotalKobo } from '@/core/money/money';
 
 export const OFFLINE_SALES_KEY = 'mercavolt-offline-sales';
 export const PENDING_SALE_PREFIX = 'PENDING-';
@@ -63,19 +64,18 @@ export function isPendingSaleId(id: unknown): boolean {
   return typeof id === 'string' && id.startsWith(PENDING_SALE_PREFIX);
 }
 
-function num(value: unknown): number {
-  const n = Number(value);
-  return Number.isFinite(n) ? n : 0;
-}
-
-/** Sum of price × quantity − line discount; the order-wide discount is not taken off. */
+/**
+ * Sum of price × quantity − line discount; the order-wide discount is not
+ * taken off. Each line is rounded to the kobo on its own, as the service
+ * prices it, so the provisional row shows the total the service will store.
+ */
 export function linesTotal(lines: readonly SaleLine[]): number {
-  const total = lines.reduce(
-    (sum, line) => sum + num(line.sellingPrice) * num(line.quantity) - num(line.discount),
-    0,
+  return fromKobo(
+    lines.reduce(
+      (sum, line) => sum + lineTotalKobo(line.sellingPrice, line.quantity, line.discount),
+      0,
+    ),
   );
-  // Quarter quantities times naira-and-kobo prices leave binary fractions behind.
-  return Math.round(total * 100) / 100;
 }
 
 export function provisionalSale(entry: QueuedSale, displayItems?: SaleLine[]): ProvisionalSale {

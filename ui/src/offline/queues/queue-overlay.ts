@@ -1,38 +1,36 @@
 import { recordId } from '@/core/api/envelope';
-import type { DebtType } from '../cache/cache-keys';
+import { allOfflineWrites } from '@/core/modules/registry';
 import { useMutationQueueStore, type MutationFeature, type QueuedMutation } from './mutation-queue';
 
 /** A list row as the overlay sees it; rows taken from the queue carry `_pendingSync`. */
 export type OverlayRow = Record<string, unknown> & { _pendingSync?: boolean };
 
-// Operations whose snapshot replaces the row they name.
-const UPDATE_LIKE: Record<MutationFeature, readonly string[]> = {
-  inventory: ['update', 'adjustStock'],
-  expenses: ['update'],
-  debtors: ['repay', 'addDebt'],
-  fashion: [],
-};
+/** Operations of a write kind whose snapshot replaces the row they name. */
+function replacingOperations(feature: MutationFeature): readonly string[] {
+  return allOfflineWrites().find((w) => w.kind === feature)?.replacesRow ?? [];
+}
 
 /**
  * Lays queued changes over the rows of a list: deleted rows disappear, updated
  * rows show the latest queued snapshot, created records come first in queue
- * order. The debt screens pass their type so each ledger only shows its own
- * changes (a snapshot without a type belongs to both).
+ * order. A list that shows one type of record (a debt ledger) passes it, so
+ * it only shows changes of that type (a snapshot without a type belongs to all).
  */
 export function overlayRows<R extends OverlayRow>(
   rows: readonly R[],
   queued: readonly QueuedMutation[],
   feature: MutationFeature,
-  debtType?: DebtType,
+  recordType?: string,
 ): R[] {
   const changes = queued.filter(
     (m) =>
       m.feature === feature &&
-      (debtType === undefined ||
+      (recordType === undefined ||
         m.displaySnapshot.type === undefined ||
-        m.displaySnapshot.type === debtType),
+        m.displaySnapshot.type === recordType),
   );
   if (changes.length === 0) return [...rows];
+  const replacing = replacingOperations(feature);
 
   const deleted = new Set<string>();
   const updated = new Map<string, Record<string, unknown>>();
@@ -41,7 +39,7 @@ export function overlayRows<R extends OverlayRow>(
     if (m.operation === 'delete' && m.entityId !== undefined) deleted.add(m.entityId);
     else if (m.operation === 'create')
       created.push({ ...m.displaySnapshot, _pendingSync: true } as R);
-    else if (UPDATE_LIKE[feature].includes(m.operation) && m.entityId !== undefined) {
+    else if (replacing.includes(m.operation) && m.entityId !== undefined) {
       // Later changes overwrite earlier ones: the last queued snapshot wins.
       updated.set(m.entityId, m.displaySnapshot);
     }
@@ -61,7 +59,7 @@ export function overlayRows<R extends OverlayRow>(
 export function applyQueueOverlay<R extends OverlayRow>(
   rows: readonly R[],
   feature: MutationFeature,
-  debtType?: DebtType,
+  recordType?: string,
 ): R[] {
-  return overlayRows(rows, useMutationQueueStore.getState().mutations, feature, debtType);
+  return overlayRows(rows, useMutationQueueStore.getState().mutations, feature, recordType);
 }

@@ -1,18 +1,13 @@
-import { canSyncStaff } from '@/access/access-rules';
+import { allDocuments } from '@/core/modules/registry';
 import type { User } from '@/core/session/user';
 
-export const COLLECTION_NAMES = [
-  'sales',
-  'invoices',
-  'estimates',
-  'clients',
-  'referrals',
-  'expenses',
-  'notifications',
-  'staff',
-] as const;
+/** A collection of the document store; the feature modules declare which exist. */
+export type CollectionName = string;
 
-export type CollectionName = (typeof COLLECTION_NAMES)[number];
+/** Every declared collection, for the store's empty state. */
+export function collectionNames(): CollectionName[] {
+  return allDocuments().map((d) => d.name);
+}
 
 /** A stored document: any object with a string `id`. */
 export interface SyncDocument {
@@ -21,21 +16,17 @@ export interface SyncDocument {
   [member: string]: unknown;
 }
 
-const ENDPOINT_EXCEPTIONS: Partial<Record<CollectionName, string>> = {
-  notifications: 'alerts',
-  staff: 'users',
-};
-
 /** The service endpoint (without the leading slash) a collection is sent to and read from. */
 export function endpointFor(collection: string): string {
-  return ENDPOINT_EXCEPTIONS[collection as CollectionName] ?? collection;
+  return allDocuments().find((d) => d.name === collection)?.endpoint ?? collection;
 }
 
 /** The collections read back from the service, in order, as far as the user may see them. */
 export function collectionsToFetch(user: User | null | undefined): CollectionName[] {
-  const names: CollectionName[] = ['sales', 'expenses', 'notifications'];
-  if (canSyncStaff(user)) names.push('staff');
-  return names;
+  return allDocuments()
+    .filter((d) => d.readBackOrder !== undefined && (d.readBackFor?.(user) ?? true))
+    .sort((a, b) => a.readBackOrder! - b.readBackOrder!)
+    .map((d) => d.name);
 }
 
 /**

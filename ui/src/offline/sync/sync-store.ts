@@ -9,7 +9,7 @@ import { responseBody } from '../queues/queue-common';
 import { durablyPersisted } from '../storage/durable-storage';
 import {
   collectionsToFetch,
-  COLLECTION_NAMES,
+  collectionNames,
   endpointFor,
   listFromAnswer,
   type CollectionName,
@@ -36,7 +36,7 @@ export const SYNC_COMPLETE_ALERT = 'Sync complete! All data is up to date.';
 export const SYNC_PROBLEM_ALERT = 'There was a problem syncing data with the server.';
 
 function emptyCollections(): Collections {
-  return Object.fromEntries(COLLECTION_NAMES.map((n) => [n, []])) as unknown as Collections;
+  return Object.fromEntries(collectionNames().map((n) => [n, []])) as unknown as Collections;
 }
 
 export interface SyncState {

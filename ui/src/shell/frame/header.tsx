@@ -6,6 +6,7 @@ import { useAuthStore } from '@/core/session/auth-store';
 import type { User } from '@/core/session/user';
 import { syncDown } from '@/offline/sync/sync-service';
 import { useWorkspaceStore } from '../workspace/workspace-store';
+import { allPages, ordered } from '@/core/modules/registry';
 
 const PLACEHOLDER_EMAIL = 'user@mercavolt.ng';
 
@@ -83,12 +84,16 @@ export function Header() {
         <input readOnly placeholder="Search Everything..." aria-label="Search Everything" />
         <kbd className="shortcut-hint">Ctrl+K</kbd>
       </div>
-      <button type="button" className="btn btn-primary btn-sm" onClick={() => openTab('pos')}>
-        + Sale
-      </button>
-      <button type="button" className="btn btn-ghost btn-sm" onClick={() => openTab('customers')}>
-        + Customer
-      </button>
+      {ordered('toolbar').map(({ label, primary, opens }) => (
+        <button
+          key={label}
+          type="button"
+          className={`btn ${primary ? 'btn-primary' : 'btn-ghost'} btn-sm`}
+          onClick={() => openTab(opens)}
+        >
+          {label}
+        </button>
+      ))}
       <span className="toolbar-divider" aria-hidden="true" />
       <SyncButton />
       <button
@@ -106,7 +111,8 @@ export function Header() {
         className="toolbar-profile"
         style={{ cursor: exempt ? 'pointer' : 'default' }}
         onClick={() => {
-          if (exempt) openTab('settings');
+          const profilePage = allPages().find((p) => p.fromProfile);
+          if (exempt && profilePage) openTab(profilePage.id);
         }}
       >
         <span className="toolbar-avatar">{avatarInitials(user)}</span>

@@ -1,4 +1,4 @@
-import type { RibbonActionId } from '../pages/page-types';
+import type { RibbonActionId } from '@/core/modules/feature-module';
 
 // Handlers that pages offer for ribbon buttons, per tab. Pages sit below the
 // shell and cannot import it, so they receive `setRibbonAction` as a prop.

@@ -1,6 +1,8 @@
 import { isOwnerRole, isPageAllowed } from '@/access/access-rules';
 import type { AccessUser } from '@/access/access-user';
-import type { IconName } from '../icons';
+import type { NavMenuId } from '@/core/modules/feature-module';
+import { allPages } from '@/core/modules/registry';
+import type { IconName } from '@/core/ui/icons';
 
 export interface NavSection {
   kind: 'section';
@@ -29,90 +31,81 @@ export interface NavGroup {
 
 export type NavEntry = NavSection | NavItem | NavGroup;
 
-const section = (label: string): NavSection => ({ kind: 'section', label });
-const item = (label: string, key: string, icon: IconName): NavItem => ({
-  kind: 'item',
-  label,
-  key,
-  icon,
-});
-const group = (
-  label: string,
-  key: string,
-  icon: IconName,
-  children: [string, string][],
-): NavGroup => ({
+// The frame of each menu: captions and groups at their places. Pages put
+// their own rows between them (or into a group) through their nav slots;
+// a group or caption is drawn only when something is under it.
+type LayoutEntry =
+  | { kind: 'section'; label: string; order: number }
+  | { kind: 'group'; label: string; key: string; icon: IconName; order: number };
+
+const section = (label: string, order: number): LayoutEntry => ({ kind: 'section', label, order });
+const group = (label: string, key: string, icon: IconName, order: number): LayoutEntry => ({
   kind: 'group',
   label,
   key,
   icon,
-  children: children.map(([l, k]) => ({ label: l, key: k })),
+  order,
 });
 
-const FINANCE_GROUP = group('Finance', 'finance', 'Wallet', [
-  ['Wallet', 'wallet'],
-  ['Expenses', 'expenses'],
-  ['Debtors', 'debtors'],
-  ['Creditors', 'creditors'],
-]);
+const LAYOUTS: Record<NavMenuId, readonly LayoutEntry[]> = {
+  standard: [
+    section('Operations', 200),
+    group('Sales', 'sales', 'CreditCard', 300),
+    group('Inventory', 'inventory', 'Package', 600),
+    section('Finance & Analytics', 700),
+    group('Finance', 'finance', 'Wallet', 800),
+    section('Management', 1000),
+  ],
+  fashion: [
+    section('Operations', 200),
+    group('Sales', 'sales', 'CreditCard', 300),
+    group('Tailoring & Orders', 'tailoring', 'Scissors', 400),
+    group('Inventory & Stock', 'fashion_inventory_group', 'Package', 500),
+    section('Finance & Analytics', 600),
+    group('Finance', 'finance', 'Wallet', 700),
+  ],
+  management: [section('Business Management', 100)],
+};
 
-export const STANDARD_MENU: readonly NavEntry[] = [
-  item('Dashboard', 'dashboard', 'Home'),
-  section('Operations'),
-  group('Sales', 'sales', 'CreditCard', [
-    ['POS', 'pos'],
-    ['Sales History', 'sales_history'],
-    ['Catalog', 'catalog_management'],
-  ]),
-  item('Customers', 'customers', 'Users'),
-  item('Referrals', 'referrals', 'Gift'),
-  group('Inventory', 'inventory', 'Package', [
-    ['Stock List', 'inventory_main'],
-    ['Categories', 'category_management'],
-    ['Barcode Management', 'barcode_management'],
-    ['Expiry Management', 'expiry_management'],
-    ['Buying Analytics', 'stock_analytics'],
-    ['Sales Analytics', 'sales_analytics'],
-    ['Suppliers', 'suppliers'],
-  ]),
-  section('Finance & Analytics'),
-  FINANCE_GROUP,
-  item('Reports', 'reports', 'BarChart'),
-  section('Management'),
-  item('Staff Members', 'staff_management', 'Users'),
-  item('Staff Permissions', 'staff_permissions', 'ShieldCheck'),
-];
-
-export const FASHION_MENU: readonly NavEntry[] = [
-  item('Dashboard', 'dashboard', 'Home'),
-  section('Operations'),
-  group('Sales', 'sales', 'CreditCard', [
-    ['Fashion POS', 'fashion_pos'],
-    ['Sales History', 'fashion_sales'],
-  ]),
-  group('Tailoring & Orders', 'tailoring', 'Scissors', [
-    ['Orders Kanban', 'fashion_orders'],
-    ['Customers', 'fashion_customers'],
-    ['Designs Catalog', 'fashion_designs'],
-    ['Measurements', 'fashion_measurements'],
-  ]),
-  group('Inventory & Stock', 'fashion_inventory_group', 'Package', [
-    ['Fashion Inventory', 'fashion_inventory'],
-    ['Barcode Management', 'barcode_management'],
-  ]),
-  section('Finance & Analytics'),
-  FINANCE_GROUP,
-  item('Fashion Analytics', 'fashion_analytics', 'BarChart'),
-];
-
-export const BUSINESS_MANAGEMENT_BLOCK: readonly NavEntry[] = [
-  section('Business Management'),
-  item('Branches', 'branches', 'Building2'),
-  item('Staff Management', 'staff_management', 'Users'),
-  item('Staff & Permissions', 'staff_permissions', 'ShieldCheck'),
-  item('Audit Logs', 'audit_logs', 'History'),
-  item('Settings', 'settings', 'Settings'),
-];
+/** One menu as the registered pages fill it, before any filtering. */
+export function menuEntries(menu: NavMenuId): NavEntry[] {
+  const rows: { order: number; entry: NavEntry }[] = [];
+  const children = new Map<string, { order: number; child: NavChild }[]>();
+  for (const page of allPages()) {
+    for (const slot of page.nav ?? []) {
+      if (slot.menu !== menu) continue;
+      if (slot.group !== undefined) {
+        const list = children.get(slot.group) ?? [];
+        list.push({ order: slot.order, child: { label: slot.label, key: page.id } });
+        children.set(slot.group, list);
+      } else {
+        const icon = slot.icon ?? 'Info';
+        rows.push({
+          order: slot.order,
+          entry: { kind: 'item', label: slot.label, key: page.id, icon },
+        });
+      }
+    }
+  }
+  for (const place of LAYOUTS[menu]) {
+    if (place.kind === 'section') {
+      rows.push({ order: place.order, entry: { kind: 'section', label: place.label } });
+    } else {
+      const list = (children.get(place.key) ?? []).sort((a, b) => a.order - b.order);
+      if (list.length === 0) continue;
+      const { label, key, icon } = place;
+      const entry: NavGroup = {
+        kind: 'group',
+        label,
+        key,
+        icon,
+        children: list.map((c) => c.child),
+      };
+      rows.push({ order: place.order, entry });
+    }
+  }
+  return rows.sort((a, b) => a.order - b.order).map((r) => r.entry);
+}
 
 export type NavUser = AccessUser & { onboardingBusinessType?: string | null };
 
@@ -139,8 +132,8 @@ function filterMenu(entries: readonly NavEntry[], user: NavUser | null): NavEntr
 /** The rail's entries for this user, in drawing order (the Logout row excluded). */
 export function buildNavMenu(user: NavUser | null | undefined): NavEntry[] {
   const u = user ?? null;
-  const menu = u?.onboardingBusinessType === 'FASHION' ? FASHION_MENU : STANDARD_MENU;
-  const entries = filterMenu(menu, u);
-  if (isOwnerRole(u)) entries.push(...filterMenu(BUSINESS_MANAGEMENT_BLOCK, u));
+  const menu = u?.onboardingBusinessType === 'FASHION' ? 'fashion' : 'standard';
+  const entries = filterMenu(menuEntries(menu), u);
+  if (isOwnerRole(u)) entries.push(...filterMenu(menuEntries('management'), u));
   return entries;
 }

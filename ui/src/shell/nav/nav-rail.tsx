@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
 import { LogOut } from 'lucide-react';
 import { useAuthStore } from '@/core/session/auth-store';
-import { ICONS } from '../icons';
+import { ICONS } from '@/core/ui/icons';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 import { buildNavMenu, type NavGroup } from './nav-menus';
 

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { Search } from 'lucide-react';
-import { ICONS } from '../icons';
+import { ICONS } from '@/core/ui/icons';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 import { filterCommands, moveSelection, type PaletteCommand } from './palette-commands';
 

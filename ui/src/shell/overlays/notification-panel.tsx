@@ -1,4 +1,4 @@
-import { iconByName } from '../icons';
+import { iconByName } from '@/core/ui/icons';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 
 const TILE_TINTS: Record<string, string> = {

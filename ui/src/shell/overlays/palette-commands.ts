@@ -1,83 +1,19 @@
-import type { IconName } from '../icons';
+import type { PaletteEntry } from '@/core/modules/feature-module';
+import { ordered } from '@/core/modules/registry';
 
-export interface PaletteCommand {
-  id: string;
-  label: string;
-  icon: IconName;
-  group: 'Navigation' | 'Actions';
-  /** Shown only; no key is bound to it. */
-  shortcut?: string;
-  /** The page the command opens. */
-  opens: string;
-}
+export type PaletteCommand = PaletteEntry;
 
 // Not filtered by the access rules: a command for a page the user may not
 // open still opens its tab, which then shows the restricted panel.
-export const PALETTE_COMMANDS: readonly PaletteCommand[] = [
-  {
-    id: 'nav_dashboard',
-    label: 'Go to Dashboard',
-    icon: 'Home',
-    group: 'Navigation',
-    opens: 'dashboard',
-  },
-  { id: 'nav_pos', label: 'Open POS', icon: 'CreditCard', group: 'Navigation', opens: 'pos' },
-  {
-    id: 'nav_invoices',
-    label: 'Open Invoices',
-    icon: 'FileText',
-    group: 'Navigation',
-    opens: 'invoices',
-  },
-  {
-    id: 'nav_inventory',
-    label: 'Open Inventory',
-    icon: 'Package',
-    group: 'Navigation',
-    opens: 'inventory_main',
-  },
-  {
-    id: 'nav_reports',
-    label: 'Open Reports',
-    icon: 'BarChart',
-    group: 'Navigation',
-    opens: 'reports',
-  },
-  {
-    id: 'new_sale',
-    label: 'New Sale',
-    icon: 'ShoppingCart',
-    group: 'Actions',
-    shortcut: 'Ctrl+N',
-    opens: 'pos',
-  },
-  {
-    id: 'new_invoice',
-    label: 'Create Invoice',
-    icon: 'PenTool',
-    group: 'Actions',
-    opens: 'invoices',
-  },
-  {
-    id: 'new_client',
-    label: 'Add Customer',
-    icon: 'UserPlus',
-    group: 'Actions',
-    opens: 'customers',
-  },
-  {
-    id: 'new_expense',
-    label: 'Add Expense',
-    icon: 'Banknote',
-    group: 'Actions',
-    opens: 'expenses',
-  },
-];
+/** The commands the registered features offer, in their declared order. */
+export function paletteCommands(): PaletteCommand[] {
+  return ordered('palette');
+}
 
 /** Commands whose label or group contains the query, ignoring case, in table order. */
 export function filterCommands(
   query: string,
-  commands: readonly PaletteCommand[] = PALETTE_COMMANDS,
+  commands: readonly PaletteCommand[] = paletteCommands(),
 ): PaletteCommand[] {
   if (query === '') return [...commands];
   const q = query.toLowerCase();

@@ -1,21 +1,7 @@
-import {
-  Banknote,
-  FileText,
-  Package,
-  Plus,
-  ShoppingCart,
-  Users,
-  type LucideIcon,
-} from 'lucide-react';
+import { Plus } from 'lucide-react';
+import { ordered } from '@/core/modules/registry';
+import { ICONS } from '@/core/ui/icons';
 import { useWorkspaceStore } from '../workspace/workspace-store';
-
-const QUICK_ACTIONS: readonly { label: string; icon: LucideIcon; opens: string }[] = [
-  { label: 'Add Expense', icon: Banknote, opens: 'expenses' },
-  { label: 'Add Item', icon: Package, opens: 'inventory_main' },
-  { label: 'New Customer', icon: Users, opens: 'customers' },
-  { label: 'New Invoice', icon: FileText, opens: 'invoices' },
-  { label: 'New Sale', icon: ShoppingCart, opens: 'pos' },
-];
 
 /** The round button in the corner; its menu closes only through itself or an action. */
 export function QuickActions() {
@@ -27,20 +13,23 @@ export function QuickActions() {
     <div className="fab-container">
       {open ? (
         <div className="fab-menu">
-          {QUICK_ACTIONS.map(({ label, icon: Icon, opens }) => (
-            <button
-              key={label}
-              type="button"
-              className="fab-menu-item"
-              onClick={() => {
-                openTab(opens);
-                toggleFab();
-              }}
-            >
-              <Icon size={16} aria-hidden="true" />
-              {label}
-            </button>
-          ))}
+          {ordered('quickActions').map(({ label, icon, opens }) => {
+            const Icon = ICONS[icon];
+            return (
+              <button
+                key={label}
+                type="button"
+                className="fab-menu-item"
+                onClick={() => {
+                  openTab(opens);
+                  toggleFab();
+                }}
+              >
+                <Icon size={16} aria-hidden="true" />
+                {label}
+              </button>
+            );
+          })}
         </div>
       ) : null}
       <button

@@ -13,8 +13,8 @@ import {
 import { DashboardGate, OwnerGate, PermissionGate } from '@/access/access-gates';
 import { clearRibbonActions, setRibbonAction } from '../frame/ribbon-actions';
 import { useWorkspaceStore, type TabParams, type WorkspaceTab } from '../workspace/workspace-store';
-import { resolvePage } from './page-registry';
-import type { PageEntry, RibbonActionId, WorkspacePageProps } from './page-types';
+import { resolvePage, type PageEntry } from './page-registry';
+import type { RibbonActionId, WorkspacePageProps } from '@/core/modules/feature-module';
 
 const EMPTY_PARAMS: TabParams = Object.freeze({}) as TabParams;
 

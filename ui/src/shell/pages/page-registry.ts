@@ -1,60 +1,12 @@
 import { pagePermission } from '@/access/access-rules';
-import type { DetailEntry, PageEntry, RoleGate } from './page-types';
+import type { PageContribution, RoleGate } from '@/core/modules/feature-module';
+import { findDetail, findPage } from '@/core/modules/registry';
 
-// Each page is imported on demand (`load: () => import(...)`) so that the
-// first paint only carries the frame. An entry without `load` shows the
-// work-in-progress panel until its page exists.
+// Pages come from the registered feature modules. Each is imported on demand
+// (`load: () => import(...)`) so that the first paint only carries the frame;
+// an entry without `load` shows the work-in-progress panel.
 
-/** Detail tabs, matched by prefix before the plain ids. */
-export const DETAIL_PAGES: readonly DetailEntry[] = [
-  {
-    prefix: 'customer_detail:',
-    permissionOf: 'customers',
-    load: () => import('@/features/sales/customers/screens/customer-detail-page'),
-  },
-  { prefix: 'branch_detail:', gate: 'owner' },
-  {
-    prefix: 'sale_detail:',
-    load: () => import('@/features/sales/history/screens/order-details-page'),
-  },
-  { prefix: 'item_detail:', permissionOf: 'inventory_main' },
-];
-
-export const PAGES: Readonly<Record<string, PageEntry>> = {
-  dashboard: { gate: 'dashboard' },
-  pos: { load: () => import('@/features/sales/checkout/screens/checkout-page') },
-  sales_history: { load: () => import('@/features/sales/history/screens/sales-history-page') },
-  catalog_management: {},
-  invoices: {},
-  estimates: {},
-  customers: { load: () => import('@/features/sales/customers/screens/customers-page') },
-  referrals: {},
-  inventory_main: { load: () => import('@/features/stock/screens/inventory-page') },
-  category_management: {},
-  barcode_management: {},
-  expiry_management: {},
-  stock_analytics: {},
-  sales_analytics: {},
-  suppliers: {},
-  wallet: {},
-  expenses: {},
-  debtors: {},
-  creditors: {},
-  reports: {},
-  settings: { gate: 'owner' },
-  staff_permissions: { gate: 'owner', props: { initialSection: 'staff' } },
-  branches: { gate: 'owner' },
-  staff_management: {},
-  audit_logs: { gate: 'owner' },
-  fashion_pos: {},
-  fashion_sales: { load: () => import('@/features/sales/history/screens/sales-history-page') },
-  fashion_orders: {},
-  fashion_customers: {},
-  fashion_designs: {},
-  fashion_measurements: {},
-  fashion_inventory: {},
-  fashion_analytics: {},
-};
+export type PageEntry = Pick<PageContribution, 'load' | 'gate' | 'props'>;
 
 export interface ResolvedPage {
   /** Cache key of the page component: the plain id or the detail prefix. */
@@ -65,9 +17,9 @@ export interface ResolvedPage {
   gate?: RoleGate;
 }
 
-/** Which page a tab shows, and behind which gates. Unknown ids resolve to no entry. */
+/** Which page a tab shows, and behind which gates. Detail prefixes match first; unknown ids resolve to no entry. */
 export function resolvePage(tabId: string): ResolvedPage {
-  const detail = DETAIL_PAGES.find((d) => tabId.startsWith(d.prefix));
+  const detail = findDetail(tabId);
   if (detail) {
     return {
       key: detail.prefix,
@@ -76,7 +28,7 @@ export function resolvePage(tabId: string): ResolvedPage {
       gate: detail.gate,
     };
   }
-  const entry = Object.prototype.hasOwnProperty.call(PAGES, tabId) ? PAGES[tabId]! : null;
+  const entry = findPage(tabId);
   if (!entry) return { key: tabId, entry: null };
   return { key: tabId, entry, permission: pagePermission(tabId), gate: entry.gate };
 }

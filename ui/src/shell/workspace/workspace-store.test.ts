@@ -214,6 +214,8 @@ describe('persistence', () => {
 
   async function freshStore() {
     vi.resetModules();
+    // A fresh module graph has an empty registry: register as the program does.
+    await import('../register-features');
     const mod = await import('./workspace-store');
     return mod.useWorkspaceStore.getState();
   }

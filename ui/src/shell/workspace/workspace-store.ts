@@ -4,18 +4,14 @@ import { keepsDashboardTab } from '@/access/access-rules';
 import type { AccessUser } from '@/access/access-user';
 import { APP_VERSION } from '@/core/config';
 import { formatClock } from '@/core/format';
-import { titleFor } from './tab-titles';
+import type { OpenTabOptions, TabParams } from '@/core/modules/feature-module';
+import { allPages, pageTitle } from '@/core/modules/registry';
 
-export type TabParams = Record<string, unknown>;
+export type { OpenTabOptions, TabParams };
 
 export interface WorkspaceTab {
   id: string;
   title: string;
-  params?: TabParams;
-}
-
-export interface OpenTabOptions {
-  title?: string;
   params?: TabParams;
 }
 
@@ -62,14 +58,25 @@ export interface WorkspaceState {
 
 export const WORKSPACE_STORAGE_KEY = 'mercavolt-workspace';
 
-const HOME_TAB: WorkspaceTab = { id: 'dashboard', title: 'Dashboard' };
+/** The first tab of a new workspace: the page that says it is home. */
+function homeTab(): WorkspaceTab {
+  const home = allPages().find((p) => p.home);
+  if (!home) throw new Error('No page is registered as the home tab');
+  return { id: home.id, title: home.title ?? home.id };
+}
+
+/** Where a user who does not keep the home tab lands, for their kind of business. */
+function landingTab(kind: 'standard' | 'fashion'): WorkspaceTab | undefined {
+  const page = allPages().find((p) => p.landingFor?.includes(kind));
+  return page && { id: page.id, title: page.landingTitle ?? page.title ?? page.id };
+}
 
 type PersistedWorkspace = Pick<WorkspaceState, 'openTabs' | 'activeTabId'>;
 
 export function initialWorkspaceFields() {
   return {
-    openTabs: [{ ...HOME_TAB }],
-    activeTabId: HOME_TAB.id,
+    openTabs: [homeTab()],
+    activeTabId: homeTab().id,
     expandedNavGroups: ['sales'],
     theme: false,
     syncStatus: { lastSync: formatClock(new Date()) },
@@ -119,7 +126,7 @@ export const useWorkspaceStore = create<WorkspaceState>()(
           set({ activeTabId: id });
           return;
         }
-        const tab: WorkspaceTab = { id, title: options.title || titleFor(id) || id };
+        const tab: WorkspaceTab = { id, title: options.title || pageTitle(id) || id };
         if (options.params !== undefined) tab.params = options.params;
         set({ openTabs: [...openTabs, tab], activeTabId: id });
       },
@@ -137,13 +144,15 @@ export const useWorkspaceStore = create<WorkspaceState>()(
 
       sanitizeTabsForUser: (user) => {
         if (!user || keepsDashboardTab(user)) return;
-        const homeId = user.onboardingBusinessType === 'FASHION' ? 'fashion_pos' : 'pos';
+        const landing = landingTab(
+          user.onboardingBusinessType === 'FASHION' ? 'fashion' : 'standard',
+        );
+        if (!landing) return;
+        const homeId = homeTab().id;
         const { openTabs, activeTabId } = get();
-        const tabs = openTabs.filter((t) => t.id !== 'dashboard');
-        if (!tabs.some((t) => t.id === homeId)) {
-          tabs.unshift({ id: homeId, title: titleFor(homeId) ?? 'POS' });
-        }
-        const active = !activeTabId || activeTabId === 'dashboard' ? homeId : activeTabId;
+        const tabs = openTabs.filter((t) => t.id !== homeId);
+        if (!tabs.some((t) => t.id === landing.id)) tabs.unshift(landing);
+        const active = !activeTabId || activeTabId === homeId ? landing.id : activeTabId;
         set({ openTabs: tabs, activeTabId: active });
       },
 

@@ -3,8 +3,8 @@ import { useState } from 'react';
 import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '@/core/session/auth-store';
 import type { User } from '@/core/session/user';
-import { PAGES } from '../pages/page-registry';
-import type { PageEntry, WorkspacePageProps } from '../pages/page-types';
+import type { WorkspacePageProps } from '@/core/modules/feature-module';
+import { registerModules, unregisterModule } from '@/core/modules/registry';
 import { runRibbonAction } from '../frame/ribbon-actions';
 import { initialWorkspaceFields, useWorkspaceStore } from './workspace-store';
 import { TabBar, Workspace } from './workspace-view';
@@ -26,14 +26,17 @@ function NotePage({ tabId, setRibbonAction }: WorkspacePageProps) {
 }
 
 const loadNotes = vi.fn(async () => ({ default: NotePage }));
-const registry = PAGES as Record<string, PageEntry>;
-registry.test_notes = { load: loadNotes };
-registry.test_notes_b = { load: loadNotes };
+registerModules([
+  {
+    id: 'test-notes',
+    pages: [
+      { id: 'test_notes', load: loadNotes },
+      { id: 'test_notes_b', load: loadNotes },
+    ],
+  },
+]);
 // test_notes is loaded by the other tests; test_notes_b only by the loading test.
-afterAll(() => {
-  delete registry.test_notes;
-  delete registry.test_notes_b;
-});
+afterAll(() => unregisterModule('test-notes'));
 
 function signIn(user: User) {
   useAuthStore.setState({ user, isAuthenticated: true });

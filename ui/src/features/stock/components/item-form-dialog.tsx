@@ -21,7 +21,7 @@ import {
   type ItemFormState,
   type PriceField,
 } from '../lib/item-form';
-import type { FormNumber } from '../lib/numbers';
+import type { FormNumber } from '../lib/item-form';
 
 export interface ItemFormDialogProps {
   /** The item being edited; null adds a new one. */

@@ -1,5 +1,6 @@
 import type { AdjustmentType, StockAdjustment } from '@/core/records/inventory/inventory-service';
-import { readNumber, type FormNumber } from './numbers';
+import { readAmount as readNumber } from '@/core/money/money';
+import type { FormNumber } from './item-form';
 
 export const PRESET_REASONS = [
   'Physical count correction',

@@ -12,7 +12,16 @@ import {
   itemNumber,
 } from '@/core/records/inventory/inventory-item';
 import { recordId } from '@/core/api/envelope';
-import { readNumber, readPerPackage, roundToHundredth, type FormNumber } from './numbers';
+import { readAmount as readNumber, roundNaira } from '@/core/money/money';
+
+/** What a number field of a form holds: the number, or the text as typed. */
+export type FormNumber = number | string;
+
+/** Pieces in one package: 0, empty or unreadable counts as 1. */
+function readPerPackage(value: unknown): number {
+  const n = readNumber(value);
+  return n === 0 ? 1 : n;
+}
 
 export type BarcodeMode = 'none' | 'manufacturer' | 'generate';
 
@@ -145,8 +154,8 @@ export function setPackagePrice(
   const per = readPerPackage(next[`itemsPer${key}`]);
   const selling = readNumber(next[`sellingPricePer${key}`]);
   const buying = readNumber(next[`buyingPricePer${key}`]);
-  if (selling > 0) next.sellingPricePerPiece = roundToHundredth(selling / per);
-  if (buying > 0) next.buyingPricePerPiece = roundToHundredth(buying / per);
+  if (selling > 0) next.sellingPricePerPiece = roundNaira(selling / per);
+  if (buying > 0) next.buyingPricePerPiece = roundNaira(buying / per);
   return next;
 }
 

@@ -8,7 +8,8 @@ import { useBranches, useBusinessCategories } from '@/core/reference/use-referen
 import { DeleteConfirmDialog } from '@/core/ui/delete-confirm-dialog';
 import { PaginationBar } from '@/core/ui/pagination-bar';
 import { BranchSelect, CategorySelect } from '@/core/ui/reference-selects';
-import { inventoryCacheKey } from '@/offline/cache/cache-keys';
+import { inventoryCacheKey } from '../lib/inventory-cache-key';
+import { INVENTORY_WRITES, ITEM_TAB_PREFIX } from '../lib/stock-ids';
 import { OfflineBanner } from '@/offline/cache/offline-banner';
 import { useCachedPagedList } from '@/offline/cache/use-cached-paged-list';
 import { useMutationQueueStore } from '@/offline/queues/mutation-queue';
@@ -60,7 +61,7 @@ export default function InventoryPage({ openTab, setRibbonAction }: InventoryPag
   const { categories } = useBusinessCategories();
 
   // Reload whenever a replay pass has sent a queued inventory change.
-  const syncedAt = useMutationQueueStore((s) => s.syncedAt.inventory);
+  const syncedAt = useMutationQueueStore((s) => s.syncedAt[INVENTORY_WRITES]);
   const mutations = useMutationQueueStore((s) => s.mutations);
 
   const list = useCachedPagedList<InventoryItem, InventoryFilters>({
@@ -77,7 +78,7 @@ export default function InventoryPage({ openTab, setRibbonAction }: InventoryPag
   });
   // Laid over at every render, so the rows follow the queue as it changes.
   const rows = useMemo(
-    () => overlayRows(list.rows, mutations, 'inventory'),
+    () => overlayRows(list.rows, mutations, INVENTORY_WRITES),
     [list.rows, mutations],
   );
 
@@ -126,7 +127,7 @@ export default function InventoryPage({ openTab, setRibbonAction }: InventoryPag
   const onView = (item: InventoryItem) => {
     const id = itemId(item);
     if (!id || !openTab) return;
-    openTab(`item_detail:${id}`, {
+    openTab(`${ITEM_TAB_PREFIX}${id}`, {
       title: item.name ?? id,
       params: { itemId: id, itemName: item.name ?? '' },
     });

@@ -1,0 +1,67 @@
+import { LockOpen, Printer, ShoppingCart, Undo2 } from 'lucide-react';
+import type { FeatureModule } from '@/core/modules/feature-module';
+
+const checkout: FeatureModule = {
+  id: 'checkout',
+  pages: [
+    {
+      id: 'pos',
+      title: 'POS',
+      permission: 'create_sales',
+      load: () => import('./screens/checkout-page'),
+      landingFor: ['standard'],
+      nav: [{ menu: 'standard', group: 'sales', label: 'POS', order: 1 }],
+      ribbon: [
+        {
+          caption: 'Actions',
+          buttons: [
+            {
+              label: 'New Sale',
+              icon: ShoppingCart,
+              run: () => window.alert('Cart cleared for a new sale.'),
+            },
+            { label: 'Refund', icon: Undo2, run: ({ openTab }) => openTab('sales_history') },
+            {
+              label: 'Print Receipts',
+              icon: Printer,
+              run: ({ openTab }) => openTab('sales_history'),
+            },
+          ],
+        },
+        {
+          caption: 'Drawer',
+          buttons: [
+            {
+              label: 'Open Drawer',
+              icon: LockOpen,
+              run: () => window.alert('Drawer open command sent to printer/hub.'),
+            },
+          ],
+        },
+      ],
+    },
+  ],
+  palette: [
+    {
+      id: 'nav_pos',
+      label: 'Open POS',
+      icon: 'CreditCard',
+      group: 'Navigation',
+      opens: 'pos',
+      order: 2,
+    },
+    {
+      id: 'new_sale',
+      label: 'New Sale',
+      icon: 'ShoppingCart',
+      group: 'Actions',
+      shortcut: 'Ctrl+N',
+      opens: 'pos',
+      order: 6,
+    },
+  ],
+  quickActions: [{ label: 'New Sale', icon: 'ShoppingCart', opens: 'pos', order: 5 }],
+  toolbar: [{ label: '+ Sale', primary: true, opens: 'pos', order: 1 }],
+};
+
+export default checkout;

@@ -1,0 +1,613 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useAccess } from '@/access/use-access';
+import { errorMessage, errorStatus } from '@/core/api/api-errors';
+import { formatNaira } from '@/core/format';
+import { toast } from '@/core/notify/toast-store';
+import {
+  BLANK_CUSTOMER_FORM,
+  type Customer,
+  type CustomerForm,
+} from '@/core/records/customers/customer';
+import { createCustomer, readCustomer } from '@/core/records/customers/customers-service';
+import type { InventoryItem } from '@/core/records/inventory/inventory-item';
+import { findByBarcode, getItems, readItem } from '@/core/records/inventory/inventory-service';
+import type { Sale } from '@/core/records/sales/sale';
+import {
+  branchId as branchIdOf,
+  branchName,
+  getBranches,
+  readBranchList,
+  type Branch,
+} from '@/core/reference/branch-service';
+import { getBusinessCategories, type BusinessCategory } from '@/core/reference/category-service';
+import { readCategoryList } from '@/core/reference/use-reference-lists';
+import { useAuthStore } from '@/core/session/auth-store';
+import { Modal } from '@/core/ui/modal';
+import { submitSale } from '@/offline/queues/offline-sales-queue';
+import { Receipt } from '@/core/modules/shared-views';
+import { CartLineRow } from '../components/cart-line-row';
+import { ClientForm } from '@/core/ui/client-form';
+import { CustomerPicker } from '../components/customer-picker';
+import { DraftsDialog } from '../components/drafts-dialog';
+import { ProductCard } from '../components/product-card';
+import { cartTotals } from '../lib/cart';
+import {
+  PAYMENT_KEYS,
+  balanceOwed,
+  buildSaleRecord,
+  checkoutProblem,
+  displayItems,
+} from '../lib/checkout';
+import {
+  addOption,
+  applyDraft,
+  commitQuantity,
+  initialCheckoutState,
+  removeLine,
+  resetTransaction,
+  setCustomerMode,
+  setLineDiscount,
+  stepLine,
+  transactionOf,
+  typeQuantity,
+  type CheckoutState,
+} from '../lib/checkout-state';
+import { draftOf, type PosDraft } from '../lib/drafts';
+import { sellableOptions, type SellableOption } from '../lib/sellable-options';
+import { usePosDraftsStore } from '../pos-drafts-store';
+import '../checkout.css';
+
+export const PRODUCT_RELOAD_DELAY_MS = 300;
+export const PRODUCT_LIMIT = 60;
+
+export const SALE_COMPLETED_TEXT = 'Sale completed.';
+export const CHECKOUT_FAILED_TEXT = 'Checkout failed.';
+export const DRAFT_SAVED_TEXT = 'Saved as draft.';
+export const DRAFT_NOT_SAVED_TEXT = 'The draft could not be kept — no room left on this computer.';
+export const DRAFT_LOADED_TEXT = 'Draft loaded into cart.';
+export const DRAFT_DELETED_TEXT = 'Draft deleted.';
+export const CUSTOMER_ADDED_TEXT = 'Customer added.';
+export const ADD_CUSTOMER_FAILED_TEXT = 'Failed to add customer.';
+export const BARCODE_FAILED_TEXT = 'Barcode lookup failed.';
+
+/** Amount fields show an untouched 0 as empty, with "0" as the placeholder. */
+function amountText(value: string | number): string {
+  return value === 0 ? '' : String(value);
+}
+
+/** The point-of-sale screen (tab `pos`). */
+export default function CheckoutPage() {
+  const access = useAccess();
+  const canLineDiscount = access.hasPermission('apply_single_item_discount');
+  const canGlobalDiscount = access.hasPermission('apply_global_discount');
+  const canPickBranch = access.hasRole('BUSINESS_OWNER', 'SUPER_ADMIN');
+
+  const [state, setState] = useState<CheckoutState>(initialCheckoutState);
+  // Async work (a finished sale, a reload) reads the state as it is then, not as it was.
+  const latest = useRef(state);
+  latest.current = state;
+
+  const [branches, setBranches] = useState<Branch[]>([]);
+  const [categories, setCategories] = useState<BusinessCategory[]>([]);
+  const [items, setItems] = useState<InventoryItem[]>([]);
+  const [loadingItems, setLoadingItems] = useState(true);
+  const [draftsOpen, setDraftsOpen] = useState(false);
+  const [addingCustomer, setAddingCustomer] = useState(false);
+  const [customerForm, setCustomerForm] = useState<CustomerForm>({ ...BLANK_CUSTOMER_FORM });
+  const [savingCustomer, setSavingCustomer] = useState(false);
+  const drafts = usePosDraftsStore((s) => s.drafts);
+  const barcodeField = useRef<HTMLInputElement>(null);
+  const productRequest = useRef(0);
+  // Set at once on a press, before React re-renders: a double press must not send two sales.
+  const submitting = useRef(false);
+
+  const patch = useCallback(
+    (change: Partial<CheckoutState>) => setState((s) => ({ ...s, ...change })),
+    [],
+  );
+
+  // Opening: the branch first, then the branch list and the categories one after the other.
+  useEffect(() => {
+    let live = true;
+    void (async () => {
+      const resolved = await useAuthStore.getState().resolveCurrentBranchId();
+      if (live && resolved) setState((s) => (s.branchId ? s : { ...s, branchId: resolved }));
+      try {
+        const list = readBranchList(await getBranches({ suppressToast: true }));
+        if (live) setBranches(list);
+      } catch {
+        // The branch control then shows nothing to choose from.
+      }
+      try {
+        const list = readCategoryList(
+          await getBusinessCategories(undefined, { suppressToast: true }),
+        );
+        if (live) setCategories(list);
+      } catch {
+        // The category filter then offers "All Categories" only.
+      }
+    })();
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  /** Only the newest request may fill the grid, whatever order the answers come in. */
+  const loadProducts = useCallback(async (quiet: boolean) => {
+    const { branchId, search, category } = latest.current;
+    const ticket = ++productRequest.current;
+    if (!quiet) setLoadingItems(true);
+    try {
+      const page = await getItems(
+        { branchId, search, category, limit: PRODUCT_LIMIT },
+        quiet ? { suppressToast: true } : undefined,
+      );
+      if (ticket === productRequest.current) setItems(Array.isArray(page?.data) ? page.data : []);
+    } catch (err) {
+      if (!quiet) console.warn('Failed to load inventory for POS', err);
+    } finally {
+      if (ticket === productRequest.current) setLoadingItems(false);
+    }
+  }, []);
+
+  useEffect(() => {
+    const timer = setTimeout(() => void loadProducts(false), PRODUCT_RELOAD_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [state.branchId, state.search, state.category, loadProducts]);
+
+  const totals = useMemo(
+    () => cartTotals(state.cart, state.globalDiscount),
+    [state.cart, state.globalDiscount],
+  );
+
+  const addToCart = (item: InventoryItem, option: SellableOption) =>
+    setState((s) => addOption(s, item, option));
+
+  const scanBarcode = async () => {
+    const code = latest.current.barcode.trim();
+    if (!code) return;
+    try {
+      const item = readItem(await findByBarcode(code, { suppressToast: true }));
+      const name = item.name ?? '';
+      const options = sellableOptions(item);
+      if (options.length === 1) {
+        addToCart(item, options[0]!);
+        toast.success(`Added ${name}`);
+      } else if (options.length > 1) {
+        patch({ search: name });
+        toast.info(`${name} has multiple units — pick one below.`);
+      } else {
+        toast.error(`${name} has no sellable price/stock configured.`);
+      }
+    } catch (err) {
+      toast.error(
+        errorStatus(err) === 404 ? `No item found for barcode "${code}".` : BARCODE_FAILED_TEXT,
+      );
+    } finally {
+      patch({ barcode: '' });
+      barcodeField.current?.focus();
+    }
+  };
+
+  /** Runs the checkout on `from` (the screen's state, or a draft just loaded into it). */
+  const checkout = async (from: CheckoutState) => {
+    if (from.cart.length === 0 || submitting.current) return;
+    const transaction = transactionOf(from);
+    const problem = checkoutProblem(transaction);
+    if (problem) {
+      toast.error(problem);
+      return;
+    }
+    const record = buildSaleRecord(transaction);
+    const toPay = cartTotals(from.cart, from.globalDiscount).totalToPay;
+    submitting.current = true;
+    patch({ submitting: true });
+    try {
+      const result = await submitSale(record, displayItems(from.cart));
+      let sale = result.sale as Sale;
+      if (result.pending) {
+        // The provisional sale's total leaves the order-wide discount in; the
+        // customer's receipt must show what was actually charged.
+        sale = { ...sale, total: toPay, totalAmount: toPay };
+      }
+      setState((s) => ({ ...resetTransaction(s), receipt: sale, submitting: false }));
+      if (!result.pending) toast.success(SALE_COMPLETED_TEXT);
+      void loadProducts(true);
+    } catch (err) {
+      toast.error(errorMessage(err, CHECKOUT_FAILED_TEXT));
+      patch({ submitting: false });
+    } finally {
+      submitting.current = false;
+    }
+  };
+
+  const saveDraft = () => {
+    const current = latest.current;
+    if (current.cart.length === 0) return;
+    try {
+      usePosDraftsStore.getState().saveDraft(draftOf(transactionOf(current)));
+    } catch {
+      toast.error(DRAFT_NOT_SAVED_TEXT);
+      return;
+    }
+    toast.success(DRAFT_SAVED_TEXT);
+    setState((s) => resetTransaction(s));
+  };
+
+  const loadDraft = (draft: PosDraft): CheckoutState => {
+    const next = applyDraft(latest.current, draft);
+    usePosDraftsStore.getState().removeDraft(draft.id);
+    latest.current = next;
+    setState(next);
+    setDraftsOpen(false);
+    return next;
+  };
+
+  const saveCustomer = async (form: CustomerForm) => {
+    setSavingCustomer(true);
+    try {
+      const created = readCustomer(await createCustomer(form, { suppressToast: true }));
+      toast.success(CUSTOMER_ADDED_TEXT);
+      patch({ selectedCustomer: created as Customer });
+      setAddingCustomer(false);
+      setCustomerForm({ ...BLANK_CUSTOMER_FORM });
+    } catch (err) {
+      toast.error(errorMessage(err, ADD_CUSTOMER_FAILED_TEXT));
+    } finally {
+      setSavingCustomer(false);
+    }
+  };
+
+  const currentBranch = branches.find((b) => branchIdOf(b) === state.branchId);
+  const emptyCart = state.cart.length === 0;
+
+  return (
+    <div className="pos-layout pos-page">
+      <section className="pos-main">
+        <div className="pos-header">
+          <h2 className="page-title">Point of Sale</h2>
+          <div className="pos-filters">
+            <input
+              ref={barcodeField}
+              className="input-field pos-barcode"
+              placeholder="Scan or enter barcode…"
+              aria-label="Scan or enter barcode…"
+              value={state.barcode}
+              onChange={(e) => patch({ barcode: e.target.value })}
+              onKeyDown={(e) => {
+                if (e.key === 'Enter') {
+                  e.preventDefault();
+                  void scanBarcode();
+                }
+              }}
+            />
+            <input
+              className="input-field pos-search"
+              placeholder="Search products…"
+              aria-label="Search products…"
+              value={state.search}
+              onChange={(e) => patch({ search: e.target.value })}
+            />
+            <select
+              className="select-field"
+              aria-label="Category"
+              value={state.category}
+              onChange={(e) => patch({ category: e.target.value })}
+            >
+              <option value="">All Categories</option>
+              {categories.map((c) => (
+                <option key={c._id ?? c.id} value={c._id ?? c.id ?? ''}>
+                  {c.name}
+                </option>
+              ))}
+            </select>
+            {canPickBranch && branches.length > 1 ? (
+              <select
+                className="select-field"
+                title="Selling into branch"
+                aria-label="Selling into branch"
+                value={state.branchId}
+                onChange={(e) => patch({ branchId: e.target.value })}
+              >
+                {branches.map((b) => (
+                  <option key={branchIdOf(b)} value={branchIdOf(b) ?? ''}>
+                    {branchName(b)}
+                  </option>
+                ))}
+              </select>
+            ) : (
+              state.branchId &&
+              branches.length > 0 && (
+                <span className="pos-branch-text">
+                  Branch: {(currentBranch && branchName(currentBranch)) || '—'}
+                </span>
+              )
+            )}
+          </div>
+        </div>
+        <div className="pos-products">
+          {loadingItems ? (
+            <div className="pos-products-note">Loading inventory…</div>
+          ) : items.length === 0 ? (
+            <div className="pos-products-note">No items match the current filters.</div>
+          ) : (
+            items.map((item, i) => (
+              <ProductCard key={item._id ?? item.id ?? i} item={item} onAdd={addToCart} />
+            ))
+          )}
+        </div>
+      </section>
+
+      <aside className="pos-cart">
+        <div className="pos-cart-header">
+          <span>Cart</span>
+          <span className="pos-cart-links">
+            <button
+              type="button"
+              className="pos-link"
+              onClick={() => setState((s) => resetTransaction(s))}
+            >
+              New Transaction
+            </button>
+            <button
+              type="button"
+              className="pos-link"
+              // Loading a draft while a sale is on its way would lose it to the sale's reset.
+              disabled={state.submitting}
+              onClick={() => setDraftsOpen(true)}
+            >
+              Drafts{drafts.length > 0 ? ` (${drafts.length})` : ''}
+            </button>
+          </span>
+          <span className="pos-cart-count">{state.cart.length} Line(s)</span>
+        </div>
+
+        <div className="pos-cart-items">
+          {emptyCart ? (
+            <div className="pos-cart-empty">
+              <div className="pos-cart-empty-glyph" aria-hidden>
+                🛒
+              </div>
+              <div>CART EMPTY</div>
+            </div>
+          ) : (
+            state.cart.map((line) => (
+              <CartLineRow
+                key={line.key}
+                line={line}
+                quantityText={state.quantityText[line.key]}
+                canDiscount={canLineDiscount}
+                onStep={(direction) => setState((s) => stepLine(s, line.key, direction))}
+                onType={(text) => setState((s) => typeQuantity(s, line.key, text))}
+                onCommit={() => setState((s) => commitQuantity(s, line.key))}
+                onDiscount={(text) => setState((s) => setLineDiscount(s, line.key, text))}
+                onRemove={() => setState((s) => removeLine(s, line.key))}
+              />
+            ))
+          )}
+        </div>
+
+        <div className="pos-cart-footer">
+          <button
+            type="button"
+            className="pos-subtotal-row"
+            aria-expanded={state.detailsOpen}
+            onClick={() => patch({ detailsOpen: !state.detailsOpen })}
+          >
+            <span>{state.detailsOpen ? '▼' : '▶'} Subtotal</span>
+            <span>{formatNaira(totals.subtotal)}</span>
+          </button>
+          {totals.totalDiscount > 0 && (
+            <div className="pos-row pos-discount-row">
+              <span>Discount</span>
+              <span>{formatNaira(-totals.totalDiscount)}</span>
+            </div>
+          )}
+
+          {state.detailsOpen && (
+            <div className="pos-details">
+              <div className="pos-mode-buttons">
+                <button
+                  type="button"
+                  className={state.customerMode === 'walkin' ? 'pos-chip active' : 'pos-chip'}
+                  onClick={() => setState((s) => setCustomerMode(s, 'walkin'))}
+                >
+                  Walk-in
+                </button>
+                <button
+                  type="button"
+                  className={state.customerMode === 'existing' ? 'pos-chip active' : 'pos-chip'}
+                  onClick={() => setState((s) => setCustomerMode(s, 'existing'))}
+                >
+                  Select Customer
+                </button>
+              </div>
+              {state.customerMode === 'walkin' ? (
+                <div className="pos-walkin">
+                  <input
+                    className="input-field"
+                    placeholder="Customer Name"
+                    aria-label="Customer Name"
+                    value={state.customerName}
+                    onChange={(e) => patch({ customerName: e.target.value })}
+                  />
+                  <input
+                    className="input-field"
+                    placeholder="Phone No"
+                    aria-label="Phone No"
+                    value={state.customerPhone}
+                    onChange={(e) => patch({ customerPhone: e.target.value })}
+                  />
+                  <input
+                    className="input-field"
+                    type="email"
+                    placeholder="Email Address (Optional)"
+                    aria-label="Email Address (Optional)"
+                    value={state.customerEmail}
+                    onChange={(e) => patch({ customerEmail: e.target.value })}
+                  />
+                  <label className="pos-check">
+                    <input
+                      type="checkbox"
+                      checked={state.saveAsCustomer}
+                      onChange={(e) => patch({ saveAsCustomer: e.target.checked })}
+                    />
+                    Save as customer
+                  </label>
+                </div>
+              ) : (
+                <CustomerPicker
+                  selected={state.selectedCustomer}
+                  onSelect={(customer) => patch({ selectedCustomer: customer })}
+                  onAddNew={() => setAddingCustomer(true)}
+                />
+              )}
+              {canGlobalDiscount && (
+                <div className="pos-global-discount">
+                  <div>
+                    <div className="pos-global-title">Global Discount</div>
+                    <div className="pos-note">Applied to whole order</div>
+                  </div>
+                  <label className="pos-amount">
+                    <span>₦</span>
+                    <input
+                      type="number"
+                      min={0}
+                      className="input-field"
+                      aria-label="Global Discount"
+                      placeholder="0"
+                      value={amountText(state.globalDiscount)}
+                      onChange={(e) => patch({ globalDiscount: e.target.value })}
+                    />
+                  </label>
+                </div>
+              )}
+            </div>
+          )}
+
+          <div className="pos-pay-methods" role="group" aria-label="Payment method">
+            {PAYMENT_KEYS.map((key) => (
+              <button
+                type="button"
+                key={key}
+                className={state.paymentMethod === key ? 'pos-pay-btn active' : 'pos-pay-btn'}
+                aria-pressed={state.paymentMethod === key}
+                onClick={() => patch({ paymentMethod: key })}
+              >
+                {key}
+              </button>
+            ))}
+          </div>
+          {state.paymentMethod === 'SPLIT' && (
+            <div className="pos-split">
+              <label>
+                <span>Cash</span>
+                <input
+                  type="number"
+                  min={0}
+                  className="input-field"
+                  aria-label="Cash"
+                  placeholder="0"
+                  value={amountText(state.splitCash)}
+                  onChange={(e) => patch({ splitCash: e.target.value })}
+                />
+              </label>
+              <label>
+                <span>Bank</span>
+                <input
+                  type="number"
+                  min={0}
+                  className="input-field"
+                  aria-label="Bank"
+                  placeholder="0"
+                  value={amountText(state.splitBank)}
+                  onChange={(e) => patch({ splitBank: e.target.value })}
+                />
+              </label>
+            </div>
+          )}
+          {state.paymentMethod === 'PARTIAL' && (
+            <div className="pos-partial">
+              <label>
+                <span>Amount received now</span>
+                <input
+                  type="number"
+                  min={0}
+                  className="input-field"
+                  aria-label="Amount received now"
+                  placeholder="0"
+                  value={amountText(state.amountReceived)}
+                  onChange={(e) => patch({ amountReceived: e.target.value })}
+                />
+              </label>
+              <div className="pos-note">
+                Balance owed: {formatNaira(balanceOwed(transactionOf(state)))}
+              </div>
+            </div>
+          )}
+          {state.paymentMethod === 'DEBT' && (
+            <div className="pos-note pos-debt-note">
+              Full amount ({formatNaira(totals.totalToPay)}) will be recorded as customer debt.
+            </div>
+          )}
+
+          <div className="pos-total">
+            <span>Total to Pay</span>
+            <span data-testid="total-to-pay">{formatNaira(totals.totalToPay)}</span>
+          </div>
+          <div className="pos-actions">
+            <button
+              type="button"
+              className="btn btn-secondary pos-draft-btn"
+              disabled={emptyCart || state.submitting}
+              onClick={saveDraft}
+            >
+              Save as Draft
+            </button>
+            <button
+              type="button"
+              className="pos-checkout-btn"
+              disabled={emptyCart || state.submitting}
+              onClick={() => void checkout(latest.current)}
+            >
+              {state.submitting ? 'PROCESSING…' : 'CHECKOUT & PRINT'}
+            </button>
+          </div>
+        </div>
+      </aside>
+
+      <DraftsDialog
+        open={draftsOpen}
+        drafts={drafts}
+        onClose={() => setDraftsOpen(false)}
+        onDelete={(draft) => {
+          usePosDraftsStore.getState().removeDraft(draft.id);
+          toast.success(DRAFT_DELETED_TEXT);
+        }}
+        onContinue={(draft) => {
+          loadDraft(draft);
+          toast.info(DRAFT_LOADED_TEXT);
+        }}
+        onSaveAndPrint={(draft) => void checkout(loadDraft(draft))}
+      />
+
+      <Modal
+        open={addingCustomer}
+        onClose={() => setAddingCustomer(false)}
+        title="Add New Customer"
+        width={420}
+      >
+        <ClientForm
+          value={customerForm}
+          onChange={setCustomerForm}
+          onSubmit={(form) => void saveCustomer(form)}
+          onCancel={() => setAddingCustomer(false)}
+          submitLabel="Save Customer"
+          saving={savingCustomer}
+        />
+      </Modal>
+
+      {state.receipt && <Receipt sale={state.receipt} onClose={() => patch({ receipt: null })} />}
+    </div>
+  );
+}

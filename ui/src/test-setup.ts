@@ -1,0 +1,3 @@
+// Every test runs with the feature modules registered, as the program does
+// from its first line.
+import '@/shell/register-features';
