@@ -4,13 +4,13 @@
 // what only a layout engine shows (where a fixed dialog lands, which page
 // size a print honours).
 
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { CHROMIUM, requireChromium } from '@/core/test-support/live-service';
 
-const CHROMIUM = '/usr/bin/chromium';
 const STYLES = dirname(fileURLToPath(import.meta.url));
 
 /** index.css with its imports laid in place (the font files are left out). */
@@ -31,8 +31,9 @@ async function show(body: string): Promise<void> {
   await page.evaluate(() => document.getAnimations().forEach((a) => a.finish()));
 }
 
-describe.skipIf(!existsSync(CHROMIUM))('the stylesheet in Chromium', () => {
+describe('the stylesheet in Chromium', () => {
   beforeAll(async () => {
+    requireChromium();
     browser = await chromium.launch({
       executablePath: CHROMIUM,
       args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],

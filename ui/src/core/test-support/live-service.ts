@@ -12,7 +12,7 @@ import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const UI_ROOT = resolve(fileURLToPath(new URL('.', import.meta.url)), '../../..');
-export const SERVICE_BINARY = resolve(UI_ROOT, '../build/mercavolt-server');
+const SERVICE_BINARY = resolve(UI_ROOT, '../build/mercavolt-server');
 export const CHROMIUM = '/usr/bin/chromium';
 
 /** Chromium flags that keep a headless run quiet and self-contained. */
@@ -26,8 +26,24 @@ export const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 
-export function liveServiceAvailable(): boolean {
-  return existsSync(SERVICE_BINARY) && existsSync(CHROMIUM);
+// The browser checks fail rather than skip when what they drive is missing: a
+// skipped check reads as a passed one in a summary nobody opens.
+
+/** Throws, naming the fix, when Chromium is not installed. */
+export function requireChromium(): void {
+  if (!existsSync(CHROMIUM)) {
+    throw new Error(`Chromium is missing at ${CHROMIUM}: install Debian's chromium package`);
+  }
+}
+
+/** Throws, naming the fix, when Chromium or the built service is missing. */
+export function requireLiveService(): void {
+  requireChromium();
+  if (!existsSync(SERVICE_BINARY)) {
+    throw new Error(
+      `The service binary is missing at ${SERVICE_BINARY}: build it first (make build)`,
+    );
+  }
 }
 
 const CONTENT_TYPES: Record<string, string> = {

@@ -10,7 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import {
   CHROMIUM,
   CHROMIUM_ARGS,
-  liveServiceAvailable,
+  requireLiveService,
   startLiveStack,
   type LiveStack,
 } from '@/core/test-support/live-service';
@@ -52,8 +52,9 @@ async function signIn(page: Page, email: string, password: string) {
   await page.getByRole('button', { name: 'Sign In' }).click();
 }
 
-describe.skipIf(!liveServiceAvailable())('sign-in screens against the real service', () => {
+describe('sign-in screens against the real service', () => {
   beforeAll(async () => {
+    requireLiveService();
     stack = await startLiveStack();
     browser = await chromium.launch({
       executablePath: CHROMIUM,

@@ -7,7 +7,7 @@
 // the PDF export (libraries loaded on demand) in the dark theme, a queued
 // sale's receipt, and a draft that survives a restart.
 
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import type { Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -19,6 +19,7 @@ import {
   buildInterface,
   CHROMIUM,
   CHROMIUM_ARGS,
+  requireChromium,
   serveStatic,
 } from '@/core/test-support/live-service';
 
@@ -66,8 +67,9 @@ let server: Server;
 let origin: string;
 let browser: Browser;
 
-describe.skipIf(!existsSync(CHROMIUM))('checkout and receipt in Chromium', () => {
+describe('checkout and receipt in Chromium', () => {
   beforeAll(async () => {
+    requireChromium();
     work = mkdtempSync(join(tmpdir(), 'mercavolt-checkout-'));
     const dist = join(work, 'dist');
     server = await serveStatic(dist, (req, res) => {
