@@ -3,12 +3,12 @@ import { ShieldAlert } from 'lucide-react';
 import { canViewDashboard, isOwnerRole } from './access-rules';
 import { useAccess } from './use-access';
 
-export const DEFAULT_RESTRICTED_MESSAGE = "You don't have permission to view this page.";
-export const DASHBOARD_RESTRICTED_MESSAGE = "You don't have permission to view the dashboard.";
-export const OWNER_RESTRICTED_MESSAGE =
+const DEFAULT_RESTRICTED_MESSAGE = "You don't have permission to view this page.";
+const DASHBOARD_RESTRICTED_MESSAGE = "You don't have permission to view the dashboard.";
+const OWNER_RESTRICTED_MESSAGE =
   'Settings and business management are restricted to business owners.';
 
-export function AccessRestricted({ message = DEFAULT_RESTRICTED_MESSAGE }: { message?: string }) {
+function AccessRestricted({ message = DEFAULT_RESTRICTED_MESSAGE }: { message?: string }) {
   return (
     <div
       className="access-restricted"

@@ -21,7 +21,7 @@ export interface Access {
 }
 
 /** The access rules bound to a user record. */
-export function accessFor(user: AccessUser | null | undefined): Access {
+function accessFor(user: AccessUser | null | undefined): Access {
   const u = user ?? null;
   return {
     user: u,

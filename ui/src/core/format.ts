@@ -2,7 +2,7 @@
 // English way, and dates in the web view's default locale.
 
 /** Shown for a field that has no value. */
-export const EMPTY_VALUE = '—';
+const EMPTY_VALUE = '—';
 
 function toAmount(value: unknown): number {
   if (value === null || value === undefined || value === '') return 0;
@@ -56,9 +56,4 @@ export function formatDateTime(value: unknown): string {
 export function formatClock(value: unknown): string {
   const d = toDate(value);
   return d ? d.toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' }) : EMPTY_VALUE;
-}
-
-/** Today's UTC calendar date as YYYY-MM-DD, the form filters send. */
-export function todayIso(now: Date = new Date()): string {
-  return now.toISOString().slice(0, 10);
 }

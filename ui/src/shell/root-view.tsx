@@ -42,7 +42,7 @@ function startSignInWork(user: User | null): void {
   auth.loadBusinessProfile().catch(report('Business profile read'));
 }
 
-export function LoadingPanel() {
+function LoadingPanel() {
   return (
     <div
       className="app-loading"

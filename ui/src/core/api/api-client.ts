@@ -58,7 +58,7 @@ export function bindSession(port: SessionPort): void {
  * Requests on these paths never carry a token and are never renewed. The test is
  * a substring test on purpose: a path that merely contains one is exempt too.
  */
-export const AUTH_EXEMPT_PATHS = [
+const AUTH_EXEMPT_PATHS = [
   '/auth/login',
   '/auth/refresh',
   '/auth/forgot-password',

@@ -1,6 +1,6 @@
 import { isAxiosError } from 'axios';
 
-export const NETWORK_ERROR_TEXT = 'Network error — check your connection and try again.';
+const NETWORK_ERROR_TEXT = 'Network error — check your connection and try again.';
 
 interface ErrorBody {
   message?: unknown;

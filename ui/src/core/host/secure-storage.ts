@@ -36,7 +36,7 @@ function dropFallback(key: string): void {
 }
 
 /** Stores a secret in the keychain; false (with a warning) when that failed. */
-export async function secureSet(key: string, value: string): Promise<boolean> {
+async function secureSet(key: string, value: string): Promise<boolean> {
   try {
     await invoke('secure_set', { key, value });
     return true;

@@ -156,6 +156,8 @@ export interface ToolbarButton {
 export interface OfflineWriteKind {
   kind: string;
   replacesRow: readonly string[];
+  /** Counted apart in the status bar's pending line under this label ("2 Inventory"). */
+  statusLabel?: string;
 }
 
 /** A collection of the desktop's document store. */

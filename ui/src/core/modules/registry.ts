@@ -64,7 +64,7 @@ export function allPages(): PageContribution[] {
   return modules.flatMap((m) => m.pages ?? []);
 }
 
-export function allDetails(): DetailPageContribution[] {
+function allDetails(): DetailPageContribution[] {
   return modules.flatMap((m) => m.details ?? []);
 }
 

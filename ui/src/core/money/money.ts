@@ -33,7 +33,7 @@ export function firstNonZero(...values: unknown[]): number {
  * to 15 significant digits: 1.005 × 100 is 100.49999… in binary, yet the
  * amount written was 100.5 kobo.
  */
-export function roundHalfAway(x: number): number {
+function roundHalfAway(x: number): number {
   const cut = Number(x.toPrecision(15));
   return Math.sign(cut) * Math.round(Math.abs(cut)) || 0;
 }

@@ -21,7 +21,7 @@ interface ToastState {
 }
 
 /** How long a toast stays when nobody clicks it. */
-export const TOAST_LIFETIME_MS = 4000;
+const TOAST_LIFETIME_MS = 4000;
 
 // Ids are never reused during a run, so a late timer can only remove its own toast.
 let nextId = 1;

@@ -16,7 +16,7 @@ export interface Paged<T> {
 /** The page sizes every list offers. */
 export const PAGE_SIZES = [10, 20, 30, 40, 50, 100] as const;
 
-export const DEFAULT_PAGE_META: PageMeta = { total: 0, page: 1, lastPage: 1, limit: 20 };
+const DEFAULT_PAGE_META: PageMeta = { total: 0, page: 1, lastPage: 1, limit: 20 };
 
 function positiveInt(value: unknown, fallback: number, min: number): number {
   const n = typeof value === 'string' ? Number(value) : value;
@@ -40,15 +40,8 @@ export function localPageMeta(total: number, page: number, limit: number): PageM
   return { total, page, limit, lastPage: Math.max(1, Math.ceil(total / limit)) };
 }
 
-/** One page of a list held in full on the client. */
-export function pageSlice<T>(rows: readonly T[], page: number, limit: number): Paged<T> {
-  const meta = localPageMeta(rows.length, page, limit);
-  const start = (meta.page - 1) * limit;
-  return { data: rows.slice(start, start + limit), meta };
-}
-
 /** The row range the bar reports; `shown` is the number of rows on screen. */
-export function pageRange(meta: PageMeta, shown?: number): { from: number; to: number } {
+function pageRange(meta: PageMeta, shown?: number): { from: number; to: number } {
   const { page, limit, total } = meta;
   const count = shown ?? Math.min(limit, Math.max(0, total - (page - 1) * limit));
   const from = total === 0 ? 0 : (page - 1) * limit + 1;

@@ -3,7 +3,7 @@
 
 import type { AxiosRequestConfig } from 'axios';
 import { apiClient } from '../api/api-client';
-import { recordId, unwrapList, unwrapResult } from '../api/envelope';
+import { recordId, unwrapList } from '../api/envelope';
 
 export interface Branch {
   _id?: string;
@@ -29,41 +29,14 @@ export interface BranchForm {
   [field: string]: unknown;
 }
 
-const branchPath = (id: string) => `/branches/${encodeURIComponent(id)}`;
-
 /** `config` lets a selector stay quiet on failure (`suppressToast`). */
 export async function getBranches(config?: AxiosRequestConfig): Promise<unknown> {
   return (await apiClient.get('/branches', config)).data;
 }
 
-export async function getBranchById(id: string): Promise<unknown> {
-  return (await apiClient.get(branchPath(id))).data;
-}
-
-export async function getBranchMetrics(id: string): Promise<unknown> {
-  return (await apiClient.get(`${branchPath(id)}/metrics`)).data;
-}
-
-export async function createBranch(form: BranchForm): Promise<unknown> {
-  return (await apiClient.post('/branches', form)).data;
-}
-
-export async function updateBranch(id: string, form: Partial<BranchForm>): Promise<unknown> {
-  return (await apiClient.patch(branchPath(id), form)).data;
-}
-
-export async function deleteBranch(id: string): Promise<unknown> {
-  return (await apiClient.delete(branchPath(id))).data;
-}
-
 /** The branch list of a `getBranches` body: `data`, else the body, else empty. */
 export function readBranchList(body: unknown): Branch[] {
   return unwrapList<Branch>(body);
-}
-
-/** One branch of a `getBranchById`/`updateBranch` body. */
-export function readBranch(body: unknown): Branch {
-  return unwrapResult<Branch>(body);
 }
 
 export function branchId(branch: Branch | null | undefined): string | undefined {

@@ -27,33 +27,12 @@ export interface CategoryPageQuery {
   limit?: number;
 }
 
-const categoryPath = (id: string) => `/categories/business/${encodeURIComponent(id)}`;
-
 /** With `page` and `limit` the body is a paged answer; without them a plain array. */
 export async function getBusinessCategories(
   query?: CategoryPageQuery,
   config?: AxiosRequestConfig,
 ): Promise<unknown> {
   return (await apiClient.get('/categories/business', { ...config, params: query })).data;
-}
-
-export async function createBusinessCategory(form: CategoryForm): Promise<unknown> {
-  return (await apiClient.post('/categories/business', form)).data;
-}
-
-export async function updateBusinessCategory(
-  id: string,
-  form: Partial<CategoryForm>,
-): Promise<unknown> {
-  return (await apiClient.put(categoryPath(id), form)).data;
-}
-
-export async function deleteBusinessCategory(id: string): Promise<unknown> {
-  return (await apiClient.delete(categoryPath(id))).data;
-}
-
-export function isCategoryActive(category: BusinessCategory): boolean {
-  return category.isActive !== false;
 }
 
 /**

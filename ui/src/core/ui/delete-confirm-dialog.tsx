@@ -10,9 +10,8 @@ export interface DeleteConfirmDialogProps {
   message?: string;
 }
 
-export const DEFAULT_DELETE_TITLE = 'Delete item';
-export const DEFAULT_DELETE_MESSAGE =
-  'This action cannot be undone. Are you sure you want to continue?';
+const DEFAULT_DELETE_TITLE = 'Delete item';
+const DEFAULT_DELETE_MESSAGE = 'This action cannot be undone. Are you sure you want to continue?';
 
 export function DeleteConfirmDialog({
   open,

@@ -5,10 +5,10 @@ import type { Customer } from '@/core/records/customers/customer';
 import { getCustomers } from '@/core/records/customers/customers-service';
 import { customerListQuery } from './lib/customer-rules';
 
-export const CUSTOMERS_LOAD_FAILED_TEXT = 'Failed to load customers.';
+const CUSTOMERS_LOAD_FAILED_TEXT = 'Failed to load customers.';
 
 /** The list waits this long after the last change of page, size, search or status. */
-export const CUSTOMERS_RELOAD_DELAY_MS = 300;
+const CUSTOMERS_RELOAD_DELAY_MS = 300;
 
 export interface CustomerList {
   rows: Customer[];

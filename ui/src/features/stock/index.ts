@@ -48,7 +48,9 @@ const stock: FeatureModule = {
     },
   ],
   quickActions: [{ label: 'Add Item', icon: 'Package', opens: 'inventory_main', order: 2 }],
-  offlineWrites: [{ kind: INVENTORY_WRITES, replacesRow: ['update', 'adjustStock'] }],
+  offlineWrites: [
+    { kind: INVENTORY_WRITES, replacesRow: ['update', 'adjustStock'], statusLabel: 'Inventory' },
+  ],
   cacheKeys: [INVENTORY_CACHE_PREFIX],
 };
 

@@ -33,8 +33,8 @@ const quiet = { suppressToast: true } as const;
 export const SAVE_FAILED_TEXT = 'Failed to save item.';
 export const DELETE_FAILED_TEXT = 'Failed to delete item.';
 export const ADJUST_FAILED_TEXT = 'Failed to adjust stock.';
-export const GENERATE_FAILED_TEXT = 'Failed to generate barcode.';
-export const LABEL_FAILED_TEXT = 'Failed to generate barcode label.';
+const GENERATE_FAILED_TEXT = 'Failed to generate barcode.';
+const LABEL_FAILED_TEXT = 'Failed to generate barcode label.';
 
 /** A row as the service knows it: the queue's display mark is never stored in a snapshot. */
 function withoutMark(item: InventoryItem): Record<string, unknown> {

@@ -3,7 +3,7 @@ import { toast } from '@/core/notify/toast-store';
 import { loadCachedPage, type PagedAnswer, type PageMeta } from './paged-load';
 
 /** Lists wait this long after the last change of a filter, page or page size. */
-export const LIST_RELOAD_DELAY_MS = 300;
+const LIST_RELOAD_DELAY_MS = 300;
 
 export interface CachedPagedListOptions<R, F> {
   /**

@@ -24,7 +24,7 @@ export interface DroppedWrite {
   message: string;
 }
 
-export const DROPPED_WRITES_KEY = 'mercavolt-dropped-writes';
+const DROPPED_WRITES_KEY = 'mercavolt-dropped-writes';
 
 interface DroppedWritesState {
   dropped: DroppedWrite[];

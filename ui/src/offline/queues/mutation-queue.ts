@@ -11,8 +11,8 @@ import { durablyPersisted } from '../storage/durable-storage';
 
 export const MUTATION_QUEUE_KEY = 'mercavolt-mutation-queue';
 
-export const CHANGE_QUEUED_TEXT = 'No connection — change saved and will sync automatically.';
-export const CHANGES_SYNCED_TEXT = 'Pending changes synced.';
+const CHANGE_QUEUED_TEXT = 'No connection — change saved and will sync automatically.';
+const CHANGES_SYNCED_TEXT = 'Pending changes synced.';
 
 /** An offline write kind a feature module declares (its `offlineWrites`). */
 export type MutationFeature = string;
@@ -52,7 +52,7 @@ export type RunResult<T> =
   { pending: false; data: T } | { pending: true; data: DisplaySnapshot; localId: string };
 
 /** `offline-mutation-<ms>-<6 base-36 characters>`. */
-export function newMutationLocalId(): string {
+function newMutationLocalId(): string {
   return `offline-mutation-${Date.now()}-${randomBase36(6)}`;
 }
 

@@ -16,23 +16,18 @@ import {
 import { classifyReplayFailure } from './replay-outcome';
 import { durablyPersisted, holdableStorage } from '../storage/durable-storage';
 import { fromKobo, lineTotalKobo } from '@/core/money/money';
+import type { SaleLine } from '@/core/records/sales/sale';
 
 export const OFFLINE_SALES_KEY = 'mercavolt-offline-sales';
-export const PENDING_SALE_PREFIX = 'PENDING-';
+const PENDING_SALE_PREFIX = 'PENDING-';
 
-export const SALE_QUEUED_TEXT = 'No connection — sale saved and will sync automatically.';
-export const SALES_SYNCED_TEXT = 'Pending sales synced.';
+const SALE_QUEUED_TEXT = 'No connection — sale saved and will sync automatically.';
+const SALES_SYNCED_TEXT = 'Pending sales synced.';
 
-/** One line of a sale as the checkout sends it; other members pass through untouched. */
-export interface SaleLine {
-  itemId?: string;
-  quantity?: number;
-  sellingPrice?: number;
-  discount?: number;
-  [member: string]: unknown;
-}
-
-/** The sale record as sent with POST /sales. */
+/**
+ * The sale record as sent with POST /sales (a NewSale from the checkout);
+ * the queue reads only its lines and passes every other member through.
+ */
 export interface SalePayload {
   items?: SaleLine[];
   globalDiscount?: number;

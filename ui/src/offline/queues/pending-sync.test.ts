@@ -12,7 +12,9 @@ describe('pending-sync text', () => {
     [0, 4, 1, 'Pending Sync: 4 Inventory, 1 Item'],
     [0, 0, 1, 'Pending Sync: 1 Item'],
   ])('%i sales, %i inventory, %i other → %s', (sales, inventory, other, text) => {
-    expect(pendingSyncText({ sales, inventory, other })).toBe(text);
+    expect(
+      pendingSyncText({ sales, counted: [{ label: 'Inventory', count: inventory }], other }),
+    ).toBe(text);
   });
 
   it('counts inventory changes apart from every other feature', () => {
@@ -22,7 +24,7 @@ describe('pending-sync text', () => {
       pendingCounts(sales, [m('inventory'), m('expenses'), m('debtors'), m('fashion')]),
     ).toEqual({
       sales: 2,
-      inventory: 1,
+      counted: [{ label: 'Inventory', count: 1 }],
       other: 3,
     });
   });

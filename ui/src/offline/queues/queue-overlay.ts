@@ -1,6 +1,6 @@
 import { recordId } from '@/core/api/envelope';
 import { allOfflineWrites } from '@/core/modules/registry';
-import { useMutationQueueStore, type MutationFeature, type QueuedMutation } from './mutation-queue';
+import type { MutationFeature, QueuedMutation } from './mutation-queue';
 
 /** A list row as the overlay sees it; rows taken from the queue carry `_pendingSync`. */
 export type OverlayRow = Record<string, unknown> & { _pendingSync?: boolean };
@@ -53,13 +53,4 @@ export function overlayRows<R extends OverlayRow>(
     kept.push(snapshot ? ({ ...row, ...snapshot, _pendingSync: true } as R) : row);
   }
   return [...created, ...kept];
-}
-
-/** The overlay with the queue as it stands now. */
-export function applyQueueOverlay<R extends OverlayRow>(
-  rows: readonly R[],
-  feature: MutationFeature,
-  recordType?: string,
-): R[] {
-  return overlayRows(rows, useMutationQueueStore.getState().mutations, feature, recordType);
 }

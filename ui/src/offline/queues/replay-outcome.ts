@@ -10,7 +10,7 @@ import { errorStatus, isNoConnectionError } from '@/core/api/api-errors';
  */
 export type ReplayFailure = 'stop' | 'refused';
 
-export function isTemporaryStatus(status: number): boolean {
+function isTemporaryStatus(status: number): boolean {
   return status >= 500 || status === 408 || status === 429;
 }
 

@@ -14,7 +14,7 @@ import { CACHE_PREFIX } from '../cache/local-cache';
  * page and never expire, so over months they can fill the storage; they are
  * only copies of what the service holds and can always be loaded again.
  */
-export function evictCacheSnapshots(): number {
+function evictCacheSnapshots(): number {
   const keys: string[] = [];
   for (let i = 0; i < localStorage.length; i++) {
     const key = localStorage.key(i);
@@ -30,7 +30,7 @@ export function evictCacheSnapshots(): number {
  * still fails the error reaches the caller, so a write that could not be kept
  * is never reported as saved.
  */
-export function durableStrings(): StateStorage {
+function durableStrings(): StateStorage {
   return {
     getItem: (name) => localStorage.getItem(name),
     removeItem: (name) => localStorage.removeItem(name),
@@ -46,7 +46,7 @@ export function durableStrings(): StateStorage {
   };
 }
 
-export function durableStorage<P>(
+function durableStorage<P>(
   strings: StateStorage = durableStrings(),
 ): PersistStorage<P> | undefined {
   return createJSONStorage<P>(() => strings);

@@ -31,9 +31,9 @@ export interface SyncAction {
 
 export type Collections = Record<CollectionName, SyncDocument[]>;
 
-export const OFFLINE_ALERT = 'You are offline. Cannot sync right now.';
-export const SYNC_COMPLETE_ALERT = 'Sync complete! All data is up to date.';
-export const SYNC_PROBLEM_ALERT = 'There was a problem syncing data with the server.';
+const OFFLINE_ALERT = 'You are offline. Cannot sync right now.';
+const SYNC_COMPLETE_ALERT = 'Sync complete! All data is up to date.';
+const SYNC_PROBLEM_ALERT = 'There was a problem syncing data with the server.';
 
 function emptyCollections(): Collections {
   return Object.fromEntries(collectionNames().map((n) => [n, []])) as unknown as Collections;

@@ -6,7 +6,7 @@ import { syncAll } from '@/offline/sync/sync-service';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 import { runRibbonAction } from './ribbon-actions';
 
-export const COMING_SOON_TEXT = 'Feature coming soon in the next update!';
+const COMING_SOON_TEXT = 'Feature coming soon in the next update!';
 
 const comingSoon = () => window.alert(COMING_SOON_TEXT);
 const refresh = () => void syncAll();
@@ -22,7 +22,7 @@ const GENERAL: readonly RibbonGroup[] = [
 ];
 
 /** The active page's own ribbon, else the general one. */
-export function ribbonFor(tabId: string): readonly RibbonGroup[] {
+function ribbonFor(tabId: string): readonly RibbonGroup[] {
   return findPage(tabId)?.ribbon ?? GENERAL;
 }
 

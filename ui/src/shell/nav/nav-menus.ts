@@ -68,7 +68,7 @@ const LAYOUTS: Record<NavMenuId, readonly LayoutEntry[]> = {
 };
 
 /** One menu as the registered pages fill it, before any filtering. */
-export function menuEntries(menu: NavMenuId): NavEntry[] {
+function menuEntries(menu: NavMenuId): NavEntry[] {
   const rows: { order: number; entry: NavEntry }[] = [];
   const children = new Map<string, { order: number; child: NavChild }[]>();
   for (const page of allPages()) {

@@ -6,7 +6,7 @@ export type PaletteCommand = PaletteEntry;
 // Not filtered by the access rules: a command for a page the user may not
 // open still opens its tab, which then shows the restricted panel.
 /** The commands the registered features offer, in their declared order. */
-export function paletteCommands(): PaletteCommand[] {
+function paletteCommands(): PaletteCommand[] {
   return ordered('palette');
 }
 

@@ -31,7 +31,7 @@ function lazyPage(key: string, load: NonNullable<PageEntry['load']>) {
   return page;
 }
 
-export function WorkInProgress({ id }: { id: string }) {
+function WorkInProgress({ id }: { id: string }) {
   return <div style={{ padding: 20 }}>Work in Progress: {id}</div>;
 }
 

@@ -193,10 +193,3 @@ export const useWorkspaceStore = create<WorkspaceState>()(
     },
   ),
 );
-
-/** Shortcuts for callers outside React (openers, key handlers, the root view). */
-export const openTab = (id: string, options?: OpenTabOptions): void =>
-  useWorkspaceStore.getState().openTab(id, options);
-export const closeTab = (id: string): void => useWorkspaceStore.getState().closeTab(id);
-export const sanitizeTabsForUser = (user: TabUser | null | undefined): void =>
-  useWorkspaceStore.getState().sanitizeTabsForUser(user);

@@ -78,17 +78,6 @@ export async function findByBarcode(code: string, config?: AxiosRequestConfig): 
     .data;
 }
 
-/** Sets or (with both null) removes an item's barcode. */
-export async function setBarcode(
-  id: string,
-  barcode: string | null,
-  barcodeSource: BarcodeSource | null,
-  config?: AxiosRequestConfig,
-): Promise<unknown> {
-  return (await apiClient.patch(`${itemPath(id)}/barcode`, { barcode, barcodeSource }, config))
-    .data;
-}
-
 /** Asks the service for a new code unique within the business. */
 export async function generateBarcode(id: string, config?: AxiosRequestConfig): Promise<unknown> {
   return (await apiClient.post(`${itemPath(id)}/barcode/generate`, undefined, config)).data;
@@ -106,43 +95,6 @@ export async function getBarcodeLabelPdf(
     responseType: 'arraybuffer',
   });
   return response.data;
-}
-
-export async function getItemDetails(id: string, config?: AxiosRequestConfig): Promise<unknown> {
-  return (await apiClient.get(`${itemPath(id)}/details`, config)).data;
-}
-
-export async function getItemHistory(id: string, config?: AxiosRequestConfig): Promise<unknown> {
-  return (await apiClient.get(`${itemPath(id)}/history`, config)).data;
-}
-
-export async function getStockAnalytics(
-  query?: Record<string, unknown>,
-  config?: AxiosRequestConfig,
-): Promise<unknown> {
-  return (
-    await apiClient.get('/inventory/analytics/stock', { ...config, params: compactQuery(query) })
-  ).data;
-}
-
-export async function getExpiryList(
-  query?: Record<string, unknown>,
-  config?: AxiosRequestConfig,
-): Promise<unknown> {
-  return (await apiClient.get('/inventory/expiry', { ...config, params: compactQuery(query) }))
-    .data;
-}
-
-export async function getExpirySummary(
-  branchId?: string,
-  config?: AxiosRequestConfig,
-): Promise<unknown> {
-  return (
-    await apiClient.get('/inventory/expiry/summary', {
-      ...config,
-      params: compactQuery({ branchId }),
-    })
-  ).data;
 }
 
 export async function createItem(payload: object, options?: WriteOptions): Promise<unknown> {
@@ -173,12 +125,6 @@ export async function deleteItem(id: string, options?: WriteOptions): Promise<un
 /** The item of a create, update, lookup or details answer: its `data`, else the body. */
 export function readItem(body: unknown): InventoryItem {
   return unwrapResult<InventoryItem>(body) ?? {};
-}
-
-/** The entries of a history answer: its `data`, else the body, else empty. */
-export function readHistory<T = Record<string, unknown>>(body: unknown): T[] {
-  const list = unwrapResult<unknown>(body);
-  return Array.isArray(list) ? (list as T[]) : [];
 }
 
 /** Where an item's path is built, for the mutation queue's descriptors. */

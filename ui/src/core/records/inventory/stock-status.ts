@@ -1,7 +1,7 @@
 // The stock badge every stock screen shows. The threshold is fixed for the
 // whole business, not a setting of each item.
 
-export const LOW_STOCK_THRESHOLD = 20;
+const LOW_STOCK_THRESHOLD = 20;
 
 export type BadgeVariant = 'success' | 'warning' | 'danger' | 'info';
 

@@ -5,7 +5,7 @@
  * only from letters, digits and @ $ ! % * ? & _ # -, with at least one of each
  * kind (lower case, upper case, digit, special).
  */
-export const STRONG_PASSWORD_PATTERN =
+const STRONG_PASSWORD_PATTERN =
   /^(?=.*[a-z])(?=.*[A-Z])(?=.*\d)(?=.*[@$!%*?&_#-])[A-Za-z\d@$!%*?&_#-]{8,}$/;
 
 export const WEAK_PASSWORD_TEXT =

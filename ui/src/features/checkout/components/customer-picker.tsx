@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { customerId, type Customer } from '@/core/records/customers/customer';
 import { getCustomers } from '@/core/records/customers/customers-service';
 
-export const CUSTOMER_SEARCH_DELAY_MS = 300;
+const CUSTOMER_SEARCH_DELAY_MS = 300;
 
 export interface CustomerPickerProps {
   selected: Customer | null;

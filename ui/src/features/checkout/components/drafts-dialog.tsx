@@ -3,7 +3,7 @@ import { Modal } from '@/core/ui/modal';
 import { linesAmount } from '../lib/cart';
 import type { PosDraft } from '../lib/drafts';
 
-export const NO_DRAFTS_TEXT =
+const NO_DRAFTS_TEXT =
   'No saved drafts. Use "Save as Draft" from the cart to park a sale for later.';
 
 export interface DraftsDialogProps {

@@ -18,7 +18,7 @@ export interface CartLine {
   availableQty: number;
 }
 
-export function lineKey(id: string, packageType: string): string {
+function lineKey(id: string, packageType: string): string {
   return `${id}-${packageType}`;
 }
 

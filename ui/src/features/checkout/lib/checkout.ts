@@ -37,7 +37,7 @@ export const CUSTOMER_REQUIRED_TEXT =
   'A customer (name + phone, or an existing customer) is required for partial payments and debt sales.';
 export const AMOUNT_RECEIVED_TEXT =
   'Amount received must be greater than 0 and less than the total.';
-export const WALK_IN_CUSTOMER = 'Walk-in Customer';
+const WALK_IN_CUSTOMER = 'Walk-in Customer';
 
 export function splitMismatchText(sum: number, total: number): string {
   return `Split amounts (${formatNaira(sum)}) must add up to the total (${formatNaira(total)}).`;

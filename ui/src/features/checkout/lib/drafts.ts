@@ -26,7 +26,7 @@ export interface PosDraft {
   label: string;
 }
 
-export const WALK_IN_LABEL = 'Walk-in';
+const WALK_IN_LABEL = 'Walk-in';
 
 /** "Walk-in — 3 items": who the sale is for, then how many lines. */
 export function draftLabel(
@@ -39,7 +39,7 @@ export function draftLabel(
 }
 
 /** `draft-<epoch ms>-<6 base-36 characters>`. */
-export function newDraftId(now: number = Date.now()): string {
+function newDraftId(now: number = Date.now()): string {
   return `draft-${now}-${randomBase36(6)}`;
 }
 

@@ -1,10 +1,10 @@
 // Cart quantities move in quarters (a quarter carton, half a roll) and never
 // drop below one quarter. There is no upper limit: stock may run negative.
 
-export const QUARTER = 0.25;
+const QUARTER = 0.25;
 
 /** To the nearest multiple of 0.25 (half up), never below 0.25. */
-export function roundToQuarter(quantity: number): number {
+function roundToQuarter(quantity: number): number {
   // toPrecision removes the float noise that would push x.5 below the half.
   const quarters = Math.round(Number((quantity * 4).toPrecision(12)));
   return Math.max(QUARTER, quarters / 4);

@@ -12,7 +12,7 @@ import { createCustomer, updateCustomer } from '@/core/records/customers/custome
 import { Modal } from '@/core/ui/modal';
 import { ClientForm } from '@/core/ui/client-form';
 
-export const SAVE_FAILED_TEXT = 'Failed to save customer.';
+const SAVE_FAILED_TEXT = 'Failed to save customer.';
 
 export interface CustomerFormDialogProps {
   /** The customer being edited, or null to add one. */

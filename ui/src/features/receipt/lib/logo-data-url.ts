@@ -19,7 +19,7 @@ export async function blobToDataUrl(blob: Blob): Promise<string> {
 }
 
 /** Loads `src` as an image and draws it at its natural size (or `fallback`) into a PNG data: URL. */
-export function drawToDataUrl(src: string, fallback: ImageSize): Promise<string> {
+function drawToDataUrl(src: string, fallback: ImageSize): Promise<string> {
   return new Promise((resolve, reject) => {
     const img = new Image();
     img.crossOrigin = 'anonymous';

@@ -8,7 +8,7 @@ import { pdfFileName, printTitle } from './receipt-values';
 export const PRINTABLE_RECEIPT_ID = 'printable-receipt';
 export const RECEIPT_LOGO_CLASS = 'receipt-logo';
 /** Lays a copy of the receipt card out as it prints, off screen, to measure it. */
-export const RECEIPT_MEASURE_CLASS = 'receipt-measure';
+const RECEIPT_MEASURE_CLASS = 'receipt-measure';
 
 const MM_PER_CSS_PX = 25.4 / 96;
 

@@ -12,8 +12,8 @@ import { firstNonZero, fromKobo, lineTotalKobo, readAmount } from '@/core/money/
 
 type Rec = Record<string, unknown>;
 
-export const DEFAULT_BUSINESS_NAME = 'Mercavolt Merchant';
-export const DEFAULT_CASHIER = 'Cashier';
+const DEFAULT_BUSINESS_NAME = 'Mercavolt Merchant';
+const DEFAULT_CASHIER = 'Cashier';
 
 export interface ReceiptLine {
   name: string;
@@ -66,7 +66,7 @@ function lineTotal(unitPrice: number, quantity: number, discount: number): numbe
 }
 
 /** The business record: the profile's `data` when it has one, else the profile. */
-export function businessOf(profile: BusinessProfile | null | undefined): Rec {
+function businessOf(profile: BusinessProfile | null | undefined): Rec {
   if (!isRec(profile)) return {};
   return isRec(profile.data) ? profile.data : profile;
 }

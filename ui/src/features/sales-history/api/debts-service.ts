@@ -2,9 +2,9 @@
 // resource, each returning the answer body.
 
 import type { AxiosRequestConfig } from 'axios';
-import { apiClient } from '../../api/api-client';
-import { unwrapResult } from '../../api/envelope';
-import type { Debt } from './debt';
+import { apiClient } from '@/core/api/api-client';
+import { unwrapResult } from '@/core/api/envelope';
+import type { Debt } from '@/core/records/debts/debt';
 
 /** GET /debts/<id>: readers take the body's `data`, else the body (`readDebt`). */
 export async function getDebtById(id: string, config?: AxiosRequestConfig): Promise<unknown> {

@@ -1,12 +1,12 @@
-// The sales service: the requests every screen that reads or writes sales
-// makes on the service's `/sales` resource, each returning the answer body.
-// The checkout does not call `createSale` directly; it goes through the
-// offline sales queue, which can keep the sale while there is no connection.
+// The sales service: the requests screens make to read sales from the
+// service's `/sales` resource, each returning the answer body. Sales are
+// written only by the offline sales queue, which can keep a sale while there
+// is no connection.
 
 import type { AxiosRequestConfig } from 'axios';
-import { apiClient } from '../../api/api-client';
-import { unwrapResult } from '../../api/envelope';
-import type { NewSale, Sale } from './sale';
+import { apiClient } from '@/core/api/api-client';
+import { unwrapResult } from '@/core/api/envelope';
+import type { Sale } from '@/core/records/sales/sale';
 
 /** The sales list query; members in the order the service is sent them, each only when set. */
 export interface SalesQuery {
@@ -33,10 +33,6 @@ function compact(query: object | undefined): Record<string, string | number> | u
   return out;
 }
 
-export async function createSale(sale: NewSale, config?: AxiosRequestConfig): Promise<unknown> {
-  return (await apiClient.post('/sales', sale, config)).data;
-}
-
 export async function getSales(
   query: SalesQuery = {},
   config?: AxiosRequestConfig,
@@ -46,15 +42,6 @@ export async function getSales(
 
 export async function getSaleById(id: string, config?: AxiosRequestConfig): Promise<unknown> {
   return (await apiClient.get(`/sales/${encodeURIComponent(id)}`, config)).data;
-}
-
-export async function getAvailableItemsSalesAnalytics(
-  query: Record<string, unknown> = {},
-  config?: AxiosRequestConfig,
-): Promise<unknown> {
-  return (
-    await apiClient.get('/sales/analytics/available-items', { ...config, params: compact(query) })
-  ).data;
 }
 
 /** The sale of a get or create answer: its `data`, else the body. */

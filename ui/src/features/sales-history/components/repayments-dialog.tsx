@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { formatDateTime, formatNaira } from '@/core/format';
 import type { Debt } from '@/core/records/debts/debt';
-import { getDebtById, readDebt } from '@/core/records/debts/debts-service';
+import { getDebtById, readDebt } from '../api/debts-service';
 import type { Sale } from '@/core/records/sales/sale';
 import { Modal } from '@/core/ui/modal';
 import { expandedDebt } from '../lib/history-rows';

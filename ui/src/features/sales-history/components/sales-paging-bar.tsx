@@ -1,7 +1,7 @@
 import type { PageMeta } from '@/core/paging/page-meta';
 import { showingRange } from '../lib/history-rows';
 
-export const SALES_PAGE_SIZES = [10, 20, 50, 100] as const;
+const SALES_PAGE_SIZES = [10, 20, 50, 100] as const;
 
 export interface SalesPagingBarProps {
   meta: PageMeta;

@@ -12,7 +12,7 @@ export const DAY_FIGURE_MEMBERS = [
   'todayDebtorAmount',
 ] as const;
 
-export const STATS_MEMBERS = ['debtorStats', 'partialStats'] as const;
+const STATS_MEMBERS = ['debtorStats', 'partialStats'] as const;
 
 /** The answer members the list keeps beside its rows, live and in the snapshot. */
 export const SALES_EXTRA_MEMBERS: readonly string[] = [...DAY_FIGURE_MEMBERS, ...STATS_MEMBERS];

@@ -47,12 +47,12 @@ export function showingRange(meta: PageMeta, shown: number): { first: number; la
   return { first: shown === 0 ? 0 : offset + 1, last: offset + shown };
 }
 
-export function customerCell(sale: Sale): string {
+function customerCell(sale: Sale): string {
   const name = sale.customerName || 'Walk-in Customer';
   return sale.customerPhone ? `${name} · ${sale.customerPhone}` : name;
 }
 
-export function itemsCell(sale: Sale): string {
+function itemsCell(sale: Sale): string {
   return Array.isArray(sale.items) ? `${sale.items.length} item(s)` : '';
 }
 
@@ -65,13 +65,13 @@ export function expandedDebt(
 }
 
 /** Sales with a debt record, or paid in part or not at all, offer their repayments. */
-export function hasRepayments(sale: Sale): boolean {
+function hasRepayments(sale: Sale): boolean {
   const m = methodOf(sale);
   return Boolean(sale.debtId) || m === 'partial' || m === 'debt';
 }
 
 /** The count in "Repayments (<n>)": known only when the debt came expanded. */
-export function repaymentCount(sale: Sale): number {
+function repaymentCount(sale: Sale): number {
   const history = expandedDebt(sale)?.history;
   return Array.isArray(history) ? history.length : 0;
 }

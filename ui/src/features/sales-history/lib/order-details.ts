@@ -4,7 +4,7 @@ import { saleId, type Sale, type SaleLine } from '@/core/records/sales/sale';
 import { roundNaira, firstNonZero, fromKobo, lineTotalKobo, readAmount } from '@/core/money/money';
 
 /** The receipt number of a sale that has none of its own: the id's last 8 characters. */
-export function shortSaleNumber(sale: Sale): string {
+function shortSaleNumber(sale: Sale): string {
   return sale.invoiceNo || (saleId(sale) ?? '').slice(-8).toUpperCase();
 }
 

@@ -1,4 +1,4 @@
-import type { SalesQuery } from '@/core/records/sales/sales-service';
+import type { SalesQuery } from '../api/sales-service';
 import { queryCacheKey } from '@/offline/cache/cache-keys';
 
 export const SALES_CACHE_PREFIX = 'sales:';

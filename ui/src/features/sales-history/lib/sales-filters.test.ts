@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { salesCacheKey } from '@/features/sales-history/lib/sales-cache-key';
+import { salesCacheKey } from './sales-cache-key';
 import {
   DEFAULT_SALES_FILTERS,
   clearFilters,

@@ -1,6 +1,6 @@
 // The sales history's filters and the list query they make.
 
-import type { SalesQuery } from '@/core/records/sales/sales-service';
+import type { SalesQuery } from '../api/sales-service';
 
 export type DateMode = 'none' | 'date' | 'range' | 'month';
 

@@ -3,7 +3,7 @@ import { useEffect, useState } from 'react';
 import { formatDateTime, formatNaira } from '@/core/format';
 import { toast } from '@/core/notify/toast-store';
 import type { Sale } from '@/core/records/sales/sale';
-import { getSaleById, readSale } from '@/core/records/sales/sales-service';
+import { getSaleById, readSale } from '../api/sales-service';
 import { orderIdOfTab } from '@/core/records/sales/sale-tabs';
 import { Receipt } from '@/core/modules/shared-views';
 import {

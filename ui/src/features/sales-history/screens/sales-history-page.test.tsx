@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useToastStore } from '@/core/notify/toast-store';
 import type { Sale } from '@/core/records/sales/sale';
-import { salesCacheKey } from '@/features/sales-history/lib/sales-cache-key';
+import { salesCacheKey } from '../lib/sales-cache-key';
 import { writeCache } from '@/offline/cache/local-cache';
 import { OFFLINE_BANNER_TEXT } from '@/offline/cache/offline-banner';
 import { useOfflineSalesStore, type QueuedSale } from '@/offline/queues/offline-sales-queue';

@@ -1,9 +1,9 @@
 import { useMemo, useState } from 'react';
 import { toast } from '@/core/notify/toast-store';
 import type { Sale } from '@/core/records/sales/sale';
-import { getSales } from '@/core/records/sales/sales-service';
+import { getSales } from '../api/sales-service';
 import { useBranches, useBusinessCategories } from '@/core/reference/use-reference-lists';
-import { salesCacheKey } from '@/features/sales-history/lib/sales-cache-key';
+import { salesCacheKey } from '../lib/sales-cache-key';
 import { OfflineBanner } from '@/offline/cache/offline-banner';
 import type { PagedAnswer } from '@/offline/cache/paged-load';
 import { useCachedPagedList } from '@/offline/cache/use-cached-paged-list';

@@ -25,7 +25,7 @@ const TYPES: ReadonlyArray<[AdjustmentType, string]> = [
   ['reset', 'Reset'],
 ];
 
-export const REASON_REQUIRED_TEXT = 'Please provide a reason.';
+const REASON_REQUIRED_TEXT = 'Please provide a reason.';
 
 /** Keyed by item by its callers, so opening it for an item starts from a blank adjustment. */
 export function StockAdjustmentDialog({ item, onClose, onSaved }: StockAdjustmentDialogProps) {

@@ -51,10 +51,6 @@ const flagOf: Record<PackageKey, PackageFlag> = Object.fromEntries(
   PACKAGE_TYPES.map((p) => [p.key, p.flag]),
 ) as Record<PackageKey, PackageFlag>;
 
-export function packageFlag(key: PackageKey): PackageFlag {
-  return flagOf[key];
-}
-
 export function emptyItemForm(): ItemFormState {
   const form = {
     name: '',
