@@ -5,6 +5,7 @@
 // Must run inside a desktop session (lib/desktop-session.sh, as run.sh does):
 // the host needs its display, and the keychain is that session's gnome-keyring.
 
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -118,6 +119,29 @@ export class Host {
       .split('\n')
       .filter(Boolean)
       .map((line) => JSON.parse(line));
+  }
+
+  /**
+   * True once the local storage a restart would read holds `text` in the
+   * value of `key`. WebKit writes the page's changes to disk a moment after
+   * the page makes them; this reads the file through SQLite, so only a
+   * finished write counts. Values are stored as UTF-16.
+   */
+  storedOnDisk(key, text) {
+    const file = path.join(
+      this.dataHome,
+      'mercavolt',
+      'localstorage',
+      'mercavolt_app_0.localstorage',
+    );
+    if (!fs.existsSync(file)) return false;
+    const quoted = `'${key.replaceAll("'", "''")}'`;
+    const stored = execFileSync(
+      'sqlite3',
+      ['-readonly', file, `SELECT hex(value) FROM ItemTable WHERE key = ${quoted}`],
+      { encoding: 'utf8' },
+    );
+    return stored.includes(Buffer.from(text, 'utf16le').toString('hex').toUpperCase());
   }
 
   isRunning() {

@@ -1,7 +1,7 @@
 // No sale lost or counted twice on a bad line. The interface talks to the
 // real service through a proxy (the host's service address) that refuses
 // connections and cuts answers after the service has acted; every sale rung
-// up meanwhile must end up in the service exactly once. And a sale queued a second before the
+// up meanwhile must end up in the service exactly once. And a sale queued just before the
 // program is killed is still queued when it starts again.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -149,7 +149,7 @@ test(
   },
 );
 
-test('a sale queued a second before the program is killed is still queued after a restart', async (t) => {
+test('a sale queued just before the program is killed is still queued after a restart', async (t) => {
   const dataHome = tempDir('mercavolt-host-data-');
   t.after(() => removeDir(dataHome));
   const before = (await heldSales()).length;
@@ -160,7 +160,11 @@ test('a sale queued a second before the program is killed is still queued after 
   const receipt = await ringUp(first.pos, 'Killed Before Sync');
   assert.ok(receipt.pending);
   assert.match(receipt.receiptNo, /^PENDING-/);
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  // The queue has reached the disk (so the sale was kept), and nothing more:
+  // the program dies before the window could write anything on closing.
+  await waitFor(() => first.app.host.storedOnDisk('mercavolt-offline-sales', receipt.receiptNo), {
+    what: 'the queued sale in local storage on disk',
+  });
   process.kill(first.app.host.pid, 'SIGKILL');
   await first.app.host.waitForExit();
   await first.app.host.close();
