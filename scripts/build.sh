@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# One build of this tree at a time: two at once would write the same files.
-exec 8>"${TMPDIR:-/tmp}/mercavolt-build-$(pwd | md5sum | cut -c1-12).lock"
+source scripts/build-lock.sh
+exec 8>"$(build_lock_file .)"
 flock 8
 
 (cd ui && npm run --silent build)

@@ -1,5 +1,5 @@
-// Settings fixed at build time. There is no configuration file, option or
-// environment variable of the program's own.
+// Settings fixed at build time. The only setting chosen at run time is the
+// business service's address (service_address.h).
 #pragma once
 
 namespace mercavolt {
@@ -14,6 +14,10 @@ inline constexpr char kAppId[] = "com.mercavolt.app";
 inline constexpr char kScheme[] = "mercavolt";
 inline constexpr char kOrigin[] = "mercavolt://app";
 inline constexpr char kStartUri[] = "mercavolt://app/index.html";
+
+// The business service's address when neither --api-url nor the config file
+// names one: VITE_API_BASE_URL of ui/.env, which the interface is built with.
+inline constexpr char kBuiltInApiBaseUrl[] = MERCAVOLT_BUILT_IN_API_URL;
 
 inline constexpr int kWindowWidth = 800;
 inline constexpr int kWindowHeight = 600;

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app_config.h"
 #include "bridge.h"
@@ -18,6 +20,7 @@
 #include "link_opener.h"
 #include "page_scripts.h"
 #include "secret_store.h"
+#include "service_address.h"
 #include "window.h"
 
 namespace {
@@ -39,6 +42,42 @@ std::filesystem::path download_folder() {
                         : std::filesystem::path(g_get_home_dir()) / "Downloads";
 }
 
+// The config file's text; nullopt when it does not exist. Any other failure
+// to read it ends start-up: running against the built-in service while the
+// user's setting is ignored would look like lost data.
+std::optional<std::string> read_config_file(const std::filesystem::path& path) {
+  gchar* text = nullptr;
+  gsize length = 0;
+  GError* error = nullptr;
+  if (!g_file_get_contents(path.c_str(), &text, &length, &error)) {
+    if (g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
+      g_error_free(error);
+      return std::nullopt;
+    }
+    const std::string reason = error->message;
+    g_error_free(error);
+    fail_startup("cannot read the config file: " + reason);
+  }
+  std::string contents(text, length);
+  g_free(text);
+  return contents;
+}
+
+std::string service_address(int argc, char** argv) {
+  AddressSources sources;
+  sources.args.assign(argv + 1, argv + argc);
+  const std::filesystem::path config =
+      std::filesystem::path(g_get_user_config_dir()) / "mercavolt" / kConfigFileName;
+  sources.config_path = config.string();
+  sources.config_text = read_config_file(config);
+  sources.built_in = kBuiltInApiBaseUrl;
+  Result<std::string> chosen = choose_service_address(sources);
+  if (!chosen.ok()) {
+    fail_startup(chosen.error().message);
+  }
+  return std::move(chosen).value();
+}
+
 // A shutdown, a logout or Ctrl+C ends the program the way closing the window
 // does: the web view is torn down in order and the exit status is 0. Dying
 // on the signal would skip both.
@@ -55,6 +94,8 @@ int main(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) {
     fail_startup("no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)");
   }
+  // After GTK has taken its own options (--display and the like) from argv.
+  const std::string api_base_url = service_address(argc, argv);
 
   const auto files = embedded_files();
   const Lookup index = find_file(files, "/index.html");
@@ -75,6 +116,8 @@ int main(int argc, char** argv) {
   setup.automation = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
   setup.startup_probe = !g_log_writer_default_would_drop(G_LOG_LEVEL_DEBUG, G_LOG_DOMAIN);
   setup.bridge_token = new_bridge_token();
+  setup.api_base_url = api_base_url;
+  g_debug("business service at %s", api_base_url.c_str());
 
   LibsecretStore store(kKeychainTimeout);
   std::unique_ptr<LinkOpener> opener;

@@ -1,6 +1,7 @@
 #include "page_scripts.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <random>
 
 namespace mercavolt {
@@ -17,6 +18,7 @@ constexpr std::string_view kBridgeTemplate = R"JS((() => {
   const stringify = JSON.stringify;
   const parse = JSON.parse;
   const token = '@TOKEN@';
+  const apiBaseUrl = @API_BASE_URL@;
   const errorText = (e) =>
     e && typeof e.message === 'string' ? e.message : String(e);
 
@@ -45,7 +47,7 @@ constexpr std::string_view kBridgeTemplate = R"JS((() => {
   }
 
   Object.defineProperty(window, '__MERCAVOLT__', {
-    value: Object.freeze({ invoke }),
+    value: Object.freeze({ invoke, apiBaseUrl }),
     enumerable: false,
     configurable: false,
     writable: false,
@@ -111,10 +113,15 @@ constexpr std::string_view kStartupProbe = R"JS((() => {
 
 }  // namespace
 
-std::string bridge_script(std::string_view token) {
+std::string bridge_script(std::string_view token, std::string_view api_base_url) {
   std::string script(kBridgeTemplate);
-  const std::string_view marker = "@TOKEN@";
-  script.replace(script.find(marker), marker.size(), token);
+  const std::string_view token_marker = "@TOKEN@";
+  script.replace(script.find(token_marker), token_marker.size(), token);
+  // A JSON string with everything outside ASCII escaped is a JavaScript string
+  // literal too (U+2028 and U+2029 included).
+  const std::string literal = nlohmann::json(std::string(api_base_url)).dump(-1, ' ', true);
+  const std::string_view address_marker = "@API_BASE_URL@";
+  script.replace(script.find(address_marker), address_marker.size(), literal);
   return script;
 }
 

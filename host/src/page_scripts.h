@@ -16,7 +16,9 @@ inline constexpr char kStartupHandler[] = "mercavoltStartup";
 // from the interface to the host. It resolves with the command's JSON reply
 // and rejects with the error text (a string). `options` is accepted and
 // ignored. Every request carries `token`, which no other origin can read.
-std::string bridge_script(std::string_view token);
+// Beside it, `window.__MERCAVOLT__.apiBaseUrl` is the business service's
+// address chosen at start-up (read-only data, not a command).
+std::string bridge_script(std::string_view token, std::string_view api_base_url);
 
 // Sends clicks on target="_blank" anchors to http(s), mailto and tel
 // addresses to the desktop's handler ("plugin:shell|open") instead of the view.

@@ -77,7 +77,7 @@ void add_page_scripts(WebKitUserContentManager* manager, const WindowSetup& setu
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
   };
-  add(bridge_script(setup.bridge_token));
+  add(bridge_script(setup.bridge_token, setup.api_base_url));
   add(std::string(link_interception_script()));
   if (setup.startup_probe) {
     add(std::string(startup_probe_script()));

@@ -17,6 +17,7 @@ struct WindowSetup {
   std::filesystem::path cache_dir;
   std::filesystem::path download_dir;
   std::string bridge_token;
+  std::string api_base_url;    // the business service, handed to the page (service_address.h)
   bool automation = false;     // started by WebKitWebDriver
   bool startup_probe = false;  // debug logging on: report start-up milestones
 };

@@ -12,18 +12,20 @@ build=${MERCAVOLT_BUILD_DIR:-../../build}
 command -v WebKitWebDriver >/dev/null || { echo "e2e: WebKitWebDriver is missing (webkit2gtk-driver)" >&2; exit 1; }
 
 if (($#)); then specs=("$@"); else specs=(specs/*.test.mjs); fi
-# The interface is built to call the service on one fixed port, so two runs on
-# one machine would take it from each other: the second waits for the first.
-exec 9>"${TMPDIR:-/tmp}/mercavolt-e2e.lock"
-flock 9
-
-# Scenarios run against a copy of the binaries and the interface files they
-# embed, so a rebuild during the run cannot change what is under test.
+# Every scenario starts its services on free ports and points the host at
+# them, so runs on one machine do not meet. They test a copy of the binaries
+# and the interface files they embed, taken between two builds of the tree
+# (scripts/build-lock.sh), so a rebuild during the run changes nothing under test.
+root=$(cd "$build/.." && pwd)
+source ../../scripts/build-lock.sh
 snapshot=$(mktemp -d "${TMPDIR:-/tmp}/mercavolt-e2e-build.XXXXXX")
 trap 'rm -rf "$snapshot"' EXIT
 mkdir -p "$snapshot/build"
+exec 8>"$(build_lock_file "$root")"
+flock 8
 cp "$build/mercavolt" "$build/mercavolt-server" "$snapshot/build/"
 cp -r "${MERCAVOLT_DIST_DIR:-$build/../dist}" "$snapshot/dist"
+exec 8>&-
 export MERCAVOLT_BUILD_DIR=$snapshot/build MERCAVOLT_DIST_DIR=$snapshot/dist
 
 # The limit covers a whole file too: the longest (offline-sales) rings up 200

@@ -5,6 +5,7 @@
 // Must run inside a desktop session (lib/desktop-session.sh, as run.sh does):
 // the host needs its display, and the keychain is that session's gnome-keyring.
 
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -120,6 +121,29 @@ export class Host {
       .map((line) => JSON.parse(line));
   }
 
+  /**
+   * True once the local storage a restart would read holds `text` in the
+   * value of `key`. WebKit writes the page's changes to disk a moment after
+   * the page makes them; this reads the file through SQLite, so only a
+   * finished write counts. Values are stored as UTF-16.
+   */
+  storedOnDisk(key, text) {
+    const file = path.join(
+      this.dataHome,
+      'mercavolt',
+      'localstorage',
+      'mercavolt_app_0.localstorage',
+    );
+    if (!fs.existsSync(file)) return false;
+    const quoted = `'${key.replaceAll("'", "''")}'`;
+    const stored = execFileSync(
+      'sqlite3',
+      ['-readonly', file, `SELECT hex(value) FROM ItemTable WHERE key = ${quoted}`],
+      { encoding: 'utf8' },
+    );
+    return stored.includes(Buffer.from(text, 'utf16le').toString('hex').toUpperCase());
+  }
+
   isRunning() {
     return isAlive(this.pid);
   }
@@ -169,9 +193,21 @@ export class Host {
  *   Default: a fresh folder removed by close().
  * @param {'session'|'absent'} [options.keychain] 'absent' runs the host on a
  *   bus without any Secret Service.
+ * @param {string} [options.apiUrl] the business service's address, given to
+ *   the host as --api-url (a Service's baseUrl). Without it the host uses its
+ *   config file, if any, else the address the interface is built with.
+ * @param {object|string} [options.config] the host's config file
+ *   ($XDG_CONFIG_HOME/mercavolt/config.json), written before it starts; an
+ *   object as JSON, a string as it is.
  * @param {Record<string,string>} [options.env] extra environment.
  */
-export async function launchHost({ dataHome, keychain = 'session', env = {} } = {}) {
+export async function launchHost({
+  dataHome,
+  keychain = 'session',
+  apiUrl,
+  config,
+  env = {},
+} = {}) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'mercavolt-e2e-'));
   const data = dataHome ?? path.join(root, 'data');
   fs.mkdirSync(data, { recursive: true });
@@ -181,6 +217,11 @@ export async function launchHost({ dataHome, keychain = 'session', env = {} } = 
   const configHome = path.join(root, 'config');
   fs.mkdirSync(configHome);
   fs.writeFileSync(path.join(configHome, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloadDir}"\n`);
+  if (config !== undefined) {
+    fs.mkdirSync(path.join(configHome, 'mercavolt'));
+    const text = typeof config === 'string' ? config : JSON.stringify(config);
+    fs.writeFileSync(path.join(configHome, 'mercavolt', 'config.json'), text);
+  }
   const log = fs.openSync(logFile, 'a');
 
   const bus = keychain === 'absent' ? await startBareBus(root) : undefined;
@@ -205,7 +246,10 @@ export async function launchHost({ dataHome, keychain = 'session', env = {} } = 
       what: 'WebKitWebDriver to listen',
     });
     host.session = await newSession(baseUrl, {
-      'webkitgtk:browserOptions': { binary: hostBinary, args: [] },
+      'webkitgtk:browserOptions': {
+        binary: hostBinary,
+        args: apiUrl === undefined ? [] : ['--api-url', apiUrl],
+      },
     });
     host.pid = childPids(driver.pid)[0];
     await waitFor(

@@ -83,10 +83,27 @@ export class Pos {
     await retype(this.app, field, code, KEYS.enter);
   }
 
-  /** Types into the search box and waits for the grid's reload (it follows the last keystroke by 300 ms). */
+  /**
+   * Types into the search box and waits until the grid has been reloaded for
+   * `text`: the screen asks the service for it a moment after the last
+   * keystroke, so the answer to that request is awaited (the page's resource
+   * timing lists a request once its answer is in), then the loading note's end.
+   */
   async search(text) {
+    await this.session.execute(`performance.clearResourceTimings()`);
     await retype(this.app, await this.app.inputByPlaceholder('Search products…'), text);
-    await new Promise((resolve) => setTimeout(resolve, 400));
+    await waitFor(
+      () =>
+        this.session.execute(
+          `return performance.getEntriesByType('resource').some((entry) => {
+             const url = new URL(entry.name);
+             return url.pathname.endsWith('/inventory') &&
+               (url.searchParams.get('search') ?? '') === arguments[0];
+           })`,
+          text,
+        ),
+      { what: `the product grid's request for "${text}"` },
+    );
     await this.app.waitForTextGone('Loading inventory…');
   }
 

@@ -1,5 +1,5 @@
 // Processes the harness starts must not outlive it: a killed test run must
-// not leave a service holding port 8742 for the next run. Each child gets the
+// not leave services, drivers and hosts behind. Each child gets the
 // kernel's parent-death signal (setpriv --pdeathsig), so it receives SIGTERM
 // even when the runner dies without running any handler, and a normal exit
 // stops whatever is still running.

@@ -1,6 +1,6 @@
 // A misbehaving network between the interface and the service: an HTTP proxy
-// on the port the interface calls that forwards to the real service on
-// another port, and on demand
+// that the host is pointed at (launchHost({ apiUrl: proxy.baseUrl })) and
+// that forwards to the real service on another port, and on demand
 //   - refuses connections (it stops listening: the kernel answers with a reset),
 //   - drops a request before it reaches the service ("refuse" per request),
 //   - lets a request reach the service and cuts the connection once the
@@ -34,7 +34,7 @@ const HOP_BY_HOP = new Set([
 export class FaultyProxy {
   /**
    * @param {object} options
-   * @param {number} options.listenPort where the interface connects (8742)
+   * @param {number} options.listenPort where the interface connects (a free port)
    * @param {number} options.targetPort where the real service listens
    */
   constructor({ listenPort, targetPort }) {
@@ -53,11 +53,16 @@ export class FaultyProxy {
     this.log = [];
   }
 
+  /** The service address to give the host. */
+  get baseUrl() {
+    return `http://127.0.0.1:${this.listenPort}/api/v1`;
+  }
+
   /**
-   * Starts listening (again). Another run on this machine may hold the port
-   * for a while (see service.js): then it waits up to `waitMs` for it.
+   * Starts listening (again). Another program may have taken the port while
+   * it was closed: then it waits up to `waitMs` for it.
    */
-  async listen(waitMs = 120000) {
+  async listen(waitMs = 30000) {
     if (this.listening) return;
     const deadline = Date.now() + waitMs;
     for (;;) {

@@ -1,21 +1,18 @@
 // The real business service (build/mercavolt-server) for scenarios that need
-// it. The interface is built to call http://127.0.0.1:8742, so the service
-// must listen on exactly that port: scenarios start it one at a time, and
-// wait while another run on this machine holds the port.
+// it. Each one listens on a loopback port of its own, and the host is started
+// with that address (launchHost({ apiUrl: service.baseUrl })), so runs on one
+// machine never meet.
 
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { isListening } from './net.js';
+import { freePort, isListening } from './net.js';
 import { spawnTied } from './process.js';
-import { serverBinary } from './paths.js';
+import { repoRoot, serverBinary } from './paths.js';
 import { waitFor } from './wait.js';
 
-export const SERVICE_PORT = 8742;
-export const SERVICE_BASE_URL = `http://127.0.0.1:${SERVICE_PORT}/api/v1`;
-
 export class Service {
-  constructor(child, dataDir, logFile, port = SERVICE_PORT) {
+  constructor(child, dataDir, logFile, port) {
     Object.assign(this, {
       child,
       dataDir,
@@ -45,49 +42,51 @@ export class Service {
 }
 
 /**
- * Starts the service on 127.0.0.1:8742 with its data in `dataDir` (created if
- * needed) and resolves once it accepts connections.
+ * Starts the service on a free loopback port with its data in `dataDir`
+ * (created if needed) and resolves once it accepts connections.
  *
  * @param {object} options
  * @param {string} options.dataDir
  * @param {string[]} [options.args] further command-line arguments
- * @param {number} [options.waitForPortMs] how long to wait for another user of the port
- * @param {number} [options.port] another port, for a scenario that puts
- *   something between the interface and the service (see proxy.js)
+ * @param {number} [options.port] a given port, to start a stopped service again
+ *   where the running host still looks for it; waits up to `waitForPortMs`
+ *   while something else holds it
+ * @param {number} [options.waitForPortMs]
  */
-export async function startService({
-  dataDir,
-  args = [],
-  waitForPortMs = 120000,
-  port = SERVICE_PORT,
-}) {
+export async function startService({ dataDir, args = [], port, waitForPortMs = 30000 }) {
   if (!fs.existsSync(serverBinary)) throw new Error(`${serverBinary} is not built`);
   fs.mkdirSync(dataDir, { recursive: true });
   const logFile = path.join(dataDir, 'service.log');
   const deadline = Date.now() + waitForPortMs;
 
-  // Another run may take the port between our check and the service's bind:
-  // then the service exits at once and we try again.
+  // A free port may be taken by another program before the service binds it:
+  // then the service exits at once and we try again (on another port, unless
+  // the port was given).
   for (;;) {
-    await waitFor(async () => !(await isListening(port)), {
-      timeout: Math.max(deadline - Date.now(), 1000),
-      interval: 250,
-      what: `port ${port} to be free`,
-    });
+    let listenPort = port;
+    if (listenPort === undefined) {
+      listenPort = await freePort();
+    } else {
+      await waitFor(async () => !(await isListening(listenPort)), {
+        timeout: Math.max(deadline - Date.now(), 1000),
+        interval: 250,
+        what: `port ${listenPort} to be free`,
+      });
+    }
     const logStart = fs.existsSync(logFile) ? fs.statSync(logFile).size : 0;
     const log = fs.openSync(logFile, 'a');
     const child = spawnTied(
       serverBinary,
-      ['--data-dir', dataDir, '--port', String(port), ...args],
+      ['--data-dir', dataDir, '--port', String(listenPort), ...args],
       { stdio: ['ignore', log, log] },
     );
     fs.closeSync(log);
-    const service = new Service(child, dataDir, logFile, port);
+    const service = new Service(child, dataDir, logFile, listenPort);
     const up = await waitFor(
       async () => {
         if (child.exitCode !== null || child.signalCode !== null) return 'exited';
-        // The port alone does not tell whose service answers: another run may
-        // have bound it while ours was still starting (seeding takes seconds).
+        // The port alone does not tell whose service answers: another program
+        // may have bound it while ours was still starting (seeding takes seconds).
         const written = fs.readFileSync(logFile).subarray(logStart).toString();
         return written.includes(' listening on ') ? 'up' : undefined;
       },
@@ -101,6 +100,14 @@ export async function startService({
       throw new Error(`the service could not start:\n${service.log()}`);
     }
   }
+}
+
+/** The service address the interface is built with (ui/.env): the host's default. */
+export function builtInApiUrl() {
+  const env = fs.readFileSync(path.join(repoRoot, 'ui', '.env'), 'utf8');
+  const line = env.split('\n').find((l) => l.startsWith('VITE_API_BASE_URL='));
+  if (!line) throw new Error('ui/.env sets no VITE_API_BASE_URL');
+  return line.slice('VITE_API_BASE_URL='.length).trim().replace(/\/+$/, '');
 }
 
 /**

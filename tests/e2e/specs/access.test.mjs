@@ -42,7 +42,7 @@ const TABS = "//*[@role='tablist']";
 const RESTRICTED = 'Access Restricted';
 
 test('a shop attendant lands on POS and is offered only what the rights allow', async (t) => {
-  const app = await launchSignedOut();
+  const app = await launchSignedOut({ apiUrl: service.baseUrl });
   t.after(() => app.host.close());
 
   await app.signIn(ATTENDANT.email, ATTENDANT.password);
@@ -93,7 +93,7 @@ test('a shop attendant lands on POS and is offered only what the rights allow', 
 });
 
 test('a branch manager who finds a "settings" tab open sees the owner-gate panel', async (t) => {
-  const app = await launchSignedOut();
+  const app = await launchSignedOut({ apiUrl: service.baseUrl });
   t.after(() => app.host.close());
 
   // The owner leaves a settings tab open; signing out keeps the tabs.

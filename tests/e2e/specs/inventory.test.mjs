@@ -143,7 +143,7 @@ async function findByApi(search) {
 }
 
 test("an item is added, found, labelled, adjusted and edited, online and offline, then deleted", async (t) => {
-  const app = await launchSignedOut();
+  const app = await launchSignedOut({ apiUrl: service.baseUrl });
   t.after(() => app.host.close());
   await app.signIn(OWNER.email, OWNER.password);
   await app.waitForFrame();
@@ -253,7 +253,7 @@ test("an item is added, found, labelled, adjusted and edited, online and offline
   await app.waitForText("Pending Sync: 2 Inventory");
 
   // Back: the window reports it is online and the queue replays in order.
-  service = await startService({ dataDir: serviceDir });
+  service = await startService({ dataDir: serviceDir, port: service.port });
   await app.session.execute(`window.dispatchEvent(new Event('online'))`);
   await app.waitForText("All Synced");
   await waitForToast(app, "Pending changes synced.");

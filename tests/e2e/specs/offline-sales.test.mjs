@@ -1,22 +1,14 @@
 // No sale lost or counted twice on a bad line. The interface talks to the
-// real service through a proxy on its port that refuses connections and
-// cuts answers after the service has acted; every sale rung up meanwhile must
-// end up in the service exactly once. And a sale queued a second before the
+// real service through a proxy (the host's service address) that refuses
+// connections and cuts answers after the service has acted; every sale rung
+// up meanwhile must end up in the service exactly once. And a sale queued just before the
 // program is killed is still queued when it starts again.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { activateAccount, callService, registerBusiness, signInByApi } from '../lib/accounts.js';
 import { App, launchSignedOut } from '../lib/app.js';
-import {
-  SERVICE_PORT,
-  freePort,
-  launchHost,
-  removeDir,
-  startService,
-  tempDir,
-  waitFor,
-} from '../lib/index.js';
+import { freePort, launchHost, removeDir, startService, tempDir, waitFor } from '../lib/index.js';
 import { Pos } from '../lib/pos.js';
 import { FaultyProxy } from '../lib/proxy.js';
 
@@ -37,11 +29,8 @@ let token;
 
 before(async () => {
   serviceDir = tempDir('mercavolt-service-');
-  service = await startService({ dataDir: serviceDir, port: await freePort() });
-  proxy = new FaultyProxy({
-    listenPort: SERVICE_PORT,
-    targetPort: service.port,
-  });
+  service = await startService({ dataDir: serviceDir });
+  proxy = new FaultyProxy({ listenPort: await freePort(), targetPort: service.port });
   await proxy.listen();
   await registerBusiness(service, {
     businessName: 'Garba Drinks',
@@ -113,7 +102,7 @@ async function replayUntilSynced(app, timeout = 60000) {
 }
 
 async function signedInAtPos(options) {
-  const app = await launchSignedOut(options);
+  const app = await launchSignedOut({ ...options, apiUrl: proxy.baseUrl });
   await app.signIn(OWNER.email, OWNER.password);
   await app.waitForFrame();
   const pos = new Pos(app);
@@ -160,7 +149,7 @@ test(
   },
 );
 
-test('a sale queued a second before the program is killed is still queued after a restart', async (t) => {
+test('a sale queued just before the program is killed is still queued after a restart', async (t) => {
   const dataHome = tempDir('mercavolt-host-data-');
   t.after(() => removeDir(dataHome));
   const before = (await heldSales()).length;
@@ -171,13 +160,17 @@ test('a sale queued a second before the program is killed is still queued after 
   const receipt = await ringUp(first.pos, 'Killed Before Sync');
   assert.ok(receipt.pending);
   assert.match(receipt.receiptNo, /^PENDING-/);
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  // The queue has reached the disk (so the sale was kept), and nothing more:
+  // the program dies before the window could write anything on closing.
+  await waitFor(() => first.app.host.storedOnDisk('mercavolt-offline-sales', receipt.receiptNo), {
+    what: 'the queued sale in local storage on disk',
+  });
   process.kill(first.app.host.pid, 'SIGKILL');
   await first.app.host.waitForExit();
   await first.app.host.close();
 
   // Same data folders; the keychain still holds the session.
-  const host = await launchHost({ dataHome });
+  const host = await launchHost({ dataHome, apiUrl: proxy.baseUrl });
   t.after(() => host.close());
   const app = new App(host);
   await app.waitForFrame();

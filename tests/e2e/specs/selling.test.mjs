@@ -130,7 +130,7 @@ function waitForToast(app, message) {
 test('an attendant sells by barcode and search, split, on credit, offline and from a draft', async (t) => {
   const dataHome = tempDir('mercavolt-host-data-');
   t.after(() => removeDir(dataHome));
-  let app = await launchSignedOut({ dataHome });
+  let app = await launchSignedOut({ dataHome, apiUrl: service.baseUrl });
   t.after(() => app.host.close());
   await app.signIn(ATTENDANT.email, ATTENDANT.password);
   await app.waitForFrame();
@@ -281,7 +281,7 @@ test('an attendant sells by barcode and search, split, on credit, offline and fr
   await pos.closeReceipt();
   await app.waitForText('Pending Sync: 1 Sale');
 
-  service = await startService({ dataDir: serviceDir });
+  service = await startService({ dataDir: serviceDir, port: service.port });
   await waitFor(
     async () => {
       if (await app.hasText('All Synced')) return true;
@@ -304,7 +304,7 @@ test('an attendant sells by barcode and search, split, on credit, offline and fr
   await app.host.waitForExit();
   await app.host.close();
 
-  const host = await launchHost({ dataHome });
+  const host = await launchHost({ dataHome, apiUrl: service.baseUrl });
   t.after(() => host.close());
   app = new App(host);
   await app.waitForFrame();

@@ -61,7 +61,7 @@ function tokenExpired(app) {
 }
 
 test('an expired access token is renewed and the refused requests resent, unnoticed by the user', async (t) => {
-  const app = await launchSignedOut();
+  const app = await launchSignedOut({ apiUrl: service.baseUrl });
   t.after(() => app.host.close());
   await app.signIn(OWNER.email, OWNER.password);
   await app.waitForFrame();
@@ -117,7 +117,7 @@ test('an expired access token is renewed and the refused requests resent, unnoti
 });
 
 test('when the renewal is refused the session ends and the sign-in screen returns', async (t) => {
-  const app = await launchSignedOut();
+  const app = await launchSignedOut({ apiUrl: service.baseUrl });
   t.after(() => app.host.close());
   await app.signIn(OWNER.email, OWNER.password);
   await app.waitForFrame();

@@ -41,7 +41,7 @@ test('a sign-in keeps the session in the keychain, or in fallback entries withou
   const password = welcome.body.match(/Temporary password: (\S+)/)[1];
 
   // With the session's keychain: the items land there and no fallback is left.
-  const withKeychain = await launchHost();
+  const withKeychain = await launchHost({ apiUrl: service.baseUrl });
   try {
     await signIn(withKeychain, OWNER, password);
     const token = await waitFor(
@@ -66,7 +66,7 @@ test('a sign-in keeps the session in the keychain, or in fallback entries withou
   // Without a Secret Service: the same sign-in writes the fallback entries...
   const data = tempDir();
   t.after(() => removeDir(data));
-  const first = await launchHost({ keychain: 'absent', dataHome: data });
+  const first = await launchHost({ keychain: 'absent', dataHome: data, apiUrl: service.baseUrl });
   try {
     await signIn(first, OWNER, password);
     const entries = await waitFor(
@@ -87,7 +87,7 @@ test('a sign-in keeps the session in the keychain, or in fallback entries withou
 
   // ...and the next start restores the session from them: the workspace
   // shows the signed-in owner instead of the sign-in form.
-  const second = await launchHost({ keychain: 'absent', dataHome: data });
+  const second = await launchHost({ keychain: 'absent', dataHome: data, apiUrl: service.baseUrl });
   t.after(() => second.close());
   await second.waitForText(OWNER, 30000);
 });

@@ -27,7 +27,7 @@ const fallbackEntries = (app) =>
   );
 
 test('a new business signs up, replaces its temporary password and reaches the workspace; sign out and back', async (t) => {
-  const app = await launchSignedOut();
+  const app = await launchSignedOut({ apiUrl: service.baseUrl });
   t.after(() => app.host.close());
   const owner = { name: 'Chiamaka Eze', email: `chiamaka.${process.pid}@eze-fabrics.ng` };
   const chosen = 'Ankara#2024ok';
@@ -107,7 +107,7 @@ test('after a restart the session and the open tabs are back, the dark theme is 
 
   const data = tempDir();
   t.after(() => removeDir(data));
-  const first = await launchSignedOut({ dataHome: data });
+  const first = await launchSignedOut({ dataHome: data, apiUrl: service.baseUrl });
   try {
     await first.signIn(owner.email, password);
     await first.waitForFrame();
@@ -152,7 +152,7 @@ test('after a restart the session and the open tabs are back, the dark theme is 
     await first.host.close();
   }
 
-  const host = await launchHost({ dataHome: data });
+  const host = await launchHost({ dataHome: data, apiUrl: service.baseUrl });
   t.after(() => host.close());
   const second = new App(host);
   await second.waitForFrame();
