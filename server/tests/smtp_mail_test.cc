@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "domain/crypto.h"
+#include "features/staff/user_repo.h"
+#include "storage/store.h"
 #include "test_support.h"
 
 namespace mv::test {
@@ -108,8 +110,9 @@ TEST(SmtpMail, MessagesGoToTheSmtpServerAndAFailedDeliveryChangesNothing) {
   Reply down = api.post("/api/v1/business/register", body);
   EXPECT_EQ(down.status, 503) << down.raw;
   bool stored = true;
-  service.store().read(
-      [&](storage::Tx& tx) { stored = tx.users().find_by_email("second@mail.ng").has_value(); });
+  service.store().read([&](storage::Tx& tx) {
+    stored = tx.get<storage::UserRepo>().find_by_email("second@mail.ng").has_value();
+  });
   EXPECT_FALSE(stored);
 }
 
