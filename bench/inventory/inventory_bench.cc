@@ -20,10 +20,12 @@
 #include "../common/bench_owner.h"
 #include "app/service.h"
 #include "domain/crypto.h"
-#include "domain/inventory_barcode.h"
+#include "features/family.h"
+#include "features/inventory/inventory_barcode.h"
+#include "features/inventory/inventory_repo.h"
 #include "http/router.h"
-#include "http/routes/routes.h"
 #include "storage/sqlite/sqlite_db.h"
+#include "storage/store.h"
 
 namespace {
 
@@ -159,8 +161,8 @@ int main(int argc, char** argv) {
         r.piece_selling_kobo = 100 * static_cast<int64_t>(50 + rng() % 5000);
         r.created_at = r.updated_at = 1700000000000 + i;
         // A clash of random codes is possible at this size; skip the item.
-        if (tx.inventory().barcode_holder(business, *r.barcode, "")) continue;
-        tx.inventory().insert(r);
+        if (tx.get<mv::storage::InventoryRepo>().barcode_holder(business, *r.barcode, "")) continue;
+        tx.get<mv::storage::InventoryRepo>().insert(r);
         names.push_back(r.name);
         codes.push_back(*r.barcode);
       }
@@ -186,7 +188,7 @@ int main(int argc, char** argv) {
     // The same requests handed straight to the service's router: bearer check,
     // rights, validation, SQL and JSON, without the socket.
     mv::http::Router router(mv::http::Services{service.store(), service.deps()});
-    mv::http::add_all_routes(router);
+    mv::features::add_routes(router);
     auto dispatch_ok = [&](const std::string& path, std::multimap<std::string, std::string> query) {
       mv::http::HttpRequest req;
       req.method = "GET";

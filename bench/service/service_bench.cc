@@ -15,7 +15,9 @@
 #include "../common/bench_owner.h"
 #include "app/service.h"
 #include "domain/crypto.h"
+#include "features/categories/category_repo.h"
 #include "storage/sqlite/sqlite_db.h"
+#include "storage/store.h"
 
 namespace {
 
@@ -141,7 +143,8 @@ int main(int argc, char** argv) {
 
   auto fill_to = [&](int64_t target) {
     int64_t have = 0;
-    service.store().read([&](mv::storage::Tx& tx) { have = tx.categories().count(business); });
+    service.store().read(
+        [&](mv::storage::Tx& tx) { have = tx.get<mv::storage::CategoryRepo>().count(business); });
     service.store().write([&](mv::storage::Tx& tx) {
       for (int64_t i = have; i < target; ++i) {
         mv::storage::CategoryRow c;
@@ -149,7 +152,7 @@ int main(int argc, char** argv) {
         c.business_id = business;
         c.name = "Seeded " + std::to_string(i);
         c.created_at = c.updated_at = 1;
-        tx.categories().insert(c);
+        tx.get<mv::storage::CategoryRepo>().insert(c);
       }
     });
   };

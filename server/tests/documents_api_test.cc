@@ -1,7 +1,8 @@
 // Invoices and estimates sent by the desktop's document store, the expenses
 // list, and the stock alerts worked out from the inventory.
-#include "domain/alerts.h"
-#include "storage/repositories.h"
+#include "features/alerts/alerts.h"
+#include "features/expenses/expense_repo.h"
+#include "storage/store.h"
 #include "test_support.h"
 
 namespace mv::test {
@@ -300,7 +301,7 @@ TEST_F(ExpensesApi, TheListPagesNewestFirstFiltersAndShowsOnlyTheCallersExpenses
       row.date = date;
       row.created_by = biz.owner.user["_id"];
       row.created_at = row.updated_at = clock_.now_ms();
-      tx.expenses().insert(row);
+      tx.get<storage::ExpenseRepo>().insert(row);
     });
   };
   add(a, "e1", "Diesel for generator", "utility", "2026-12-01", 1500050);

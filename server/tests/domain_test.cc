@@ -10,10 +10,13 @@
 #include "domain/paging.h"
 #include "domain/rate_limiter.h"
 #include "domain/rights.h"
+#include "features/business/business_repo.h"
+#include "features/family.h"
 #include "mail/outbox_mailer.h"
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_store.h"
+#include "storage/store.h"
 #include "test_support.h"
 
 namespace mv {
@@ -195,38 +198,45 @@ TEST(Mail, HeaderValuesCannotAddHeaders) {
 TEST(Storage, MigrationsRunOnceAndANewerDatabaseIsRefused) {
   test::TempDir dir;
   std::string path = dir.path() + "/db.sqlite";
-  { storage::sqlite::SqliteStore first(path); }
-  { storage::sqlite::SqliteStore again(path); }
+  { storage::sqlite::SqliteStore first(path, features::sqlite_engine()); }
+  { storage::sqlite::SqliteStore again(path, features::sqlite_engine()); }
   {
+    size_t known = 0;
+    const auto engine = features::sqlite_engine();
+    for (const auto& family : engine.migrations()) {
+      known += family.migrations.size();
+    }
     storage::sqlite::Db db(path);
-    storage::sqlite::Query q(db, "SELECT COUNT(*) FROM schema_migrations");
+    storage::sqlite::Query q(db, "SELECT COUNT(*) FROM family_migrations");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.int64(0), static_cast<int64_t>(storage::sqlite::migrations().size()));
+    EXPECT_EQ(q.int64(0), static_cast<int64_t>(known));
     storage::sqlite::Query mode(db, "PRAGMA journal_mode");
     ASSERT_TRUE(mode.next());
     EXPECT_EQ(mode.text(0), "wal");
   }
   {
     storage::sqlite::Db db(path);
-    db.exec("INSERT INTO schema_migrations(version) VALUES (9999)");
+    db.exec("INSERT INTO family_migrations(family, version) VALUES ('accounts', 9999)");
   }
-  EXPECT_THROW(storage::sqlite::SqliteStore newer(path), storage::StorageError);
+  EXPECT_THROW(storage::sqlite::SqliteStore newer(path, features::sqlite_engine()),
+               storage::StorageError);
 }
 
 TEST(Storage, AFailedWriteLeavesNothingBehind) {
   test::TempDir dir;
-  storage::sqlite::SqliteStore store(dir.path() + "/db.sqlite");
+  storage::sqlite::SqliteStore store(dir.path() + "/db.sqlite", features::sqlite_engine());
   storage::BusinessRow b;
   b.id = "b1";
   b.name = "B";
   b.business_type = "POS";
   EXPECT_THROW(store.write([&](storage::Tx& tx) {
-    tx.businesses().insert(b);
+    tx.get<storage::BusinessRepo>().insert(b);
     throw std::runtime_error("mail failed");
   }),
                std::runtime_error);
   bool found = true;
-  store.read([&](storage::Tx& tx) { found = tx.businesses().find("b1").has_value(); });
+  store.read(
+      [&](storage::Tx& tx) { found = tx.get<storage::BusinessRepo>().find("b1").has_value(); });
   EXPECT_FALSE(found);
 }
 

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <set>
 
-#include "domain/inventory.h"
-#include "domain/inventory_barcode.h"
+#include "features/inventory/inventory.h"
+#include "features/inventory/inventory_barcode.h"
+#include "storage/store.h"
 #include "test_support.h"
 
 namespace mv::test {

@@ -6,13 +6,14 @@
 
 #include "domain/crypto.h"
 #include "domain/errors.h"
-#include "domain/inventory.h"
-#include "domain/inventory_barcode.h"
-#include "labels/inventory_label.h"
+#include "features/family.h"
+#include "features/inventory/inventory.h"
+#include "features/inventory/inventory_barcode.h"
+#include "features/inventory/inventory_label.h"
+#include "features/inventory/inventory_requests.h"
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "test_support.h"
-#include "validation/inventory_requests.h"
 
 namespace mv {
 namespace {
@@ -145,14 +146,21 @@ TEST(InventoryRequests, EmptyBarcodeTextMeansNone) {
 TEST(InventoryStorage, ItemsStoredBeforeTheIndexChangedAreStillFound) {
   test::TempDir dir;
   storage::sqlite::Db db(dir.path() + "/old.db");
+  // The file as the service left it when its migrations were numbered in one
+  // sequence and it knew three of them.
   db.exec("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER)");
-  const auto& all = storage::sqlite::migrations();
-  for (const auto& m : all) {
-    if (m.version > 3) break;
-    db.exec(m.sql);
-    storage::sqlite::Query(db, "INSERT INTO schema_migrations(version, applied_at) VALUES (?, 0)")
-        .bind(m.version)
-        .run();
+  const auto engine = features::sqlite_engine();
+  for (int number = 1; number <= 3; ++number) {
+    for (const auto& family : engine.migrations()) {
+      for (const auto& m : family.migrations) {
+        if (m.released_as != number) continue;
+        db.exec(m.sql);
+        storage::sqlite::Query(db,
+                               "INSERT INTO schema_migrations(version, applied_at) VALUES (?, 0)")
+            .bind(number)
+            .run();
+      }
+    }
   }
   db.exec(
       "INSERT INTO businesses(id, name, email, phone, business_type, created_at) "
@@ -167,7 +175,7 @@ TEST(InventoryStorage, ItemsStoredBeforeTheIndexChangedAreStillFound) {
       "INSERT INTO inventory_items(id, business_id, branch_id, name, created_at, updated_at, "
       "deleted_at) VALUES ('i3', 'b1', 'br1', 'Peak Milk Old', 0, 0, 5)");
 
-  storage::sqlite::migrate(db);
+  storage::sqlite::migrate(db, engine.migrations());
 
   storage::sqlite::Query q(db,
                            "SELECT COUNT(*) FROM inventory_search WHERE inventory_search MATCH ?");

@@ -1,5 +1,6 @@
-// Mail through a real SMTP server on loopback (Python's debugging server),
-// and what happens when that server is gone.
+// Mail through a real SMTP server on loopback (aiosmtpd's debugging handler,
+// Debian's python3-aiosmtpd, run with the system's Python), and what happens
+// when that server is gone.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -13,6 +14,8 @@
 #include <thread>
 
 #include "domain/crypto.h"
+#include "features/staff/user_repo.h"
+#include "storage/store.h"
 #include "test_support.h"
 
 namespace mv::test {
@@ -49,9 +52,6 @@ std::string read_file(const std::string& path) {
 }
 
 TEST(SmtpMail, MessagesGoToTheSmtpServerAndAFailedDeliveryChangesNothing) {
-  if (system("python3 -W ignore -c 'import smtpd' >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "python3 with the smtpd module is not installed";
-  }
   domain::init_crypto();
   domain::use_cheap_password_hashing_in_tests();
   TempDir dir;
@@ -63,14 +63,20 @@ TEST(SmtpMail, MessagesGoToTheSmtpServerAndAFailedDeliveryChangesNothing) {
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
     std::string addr = "127.0.0.1:" + std::to_string(smtp_port);
-    execlp("python3", "python3", "-u", "-W", "ignore", "-m", "smtpd", "-n", "-c", "DebuggingServer",
-           addr.c_str(), static_cast<char*>(nullptr));
+    execl("/usr/bin/python3", "python3", "-u", "-m", "aiosmtpd", "-n", "-l", addr.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
-  for (int i = 0; i < 200 && !accepts(smtp_port); ++i) {
+  // Waits for it to listen (Python starts slowly on a busy machine), or to
+  // have exited.
+  for (int i = 0; i < 1200 && !accepts(smtp_port); ++i) {
+    if (waitpid(smtp, nullptr, WNOHANG) == smtp) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
-  ASSERT_TRUE(accepts(smtp_port)) << read_file(log);
+  // Not started (python3-aiosmtpd missing?): a failure, never a skip.
+  ASSERT_TRUE(accepts(smtp_port)) << "the SMTP server did not start (is python3-aiosmtpd "
+                                     "installed?): "
+                                  << read_file(log);
 
   app::Options o;
   o.data_dir = dir.path() + "/data";
@@ -86,14 +92,12 @@ TEST(SmtpMail, MessagesGoToTheSmtpServerAndAFailedDeliveryChangesNothing) {
                {"ownerEmail", "ify@mail.ng"}};
   Reply r = api.post("/api/v1/business/register", body);
   ASSERT_EQ(r.status, 201) << r.raw;
-  for (int i = 0; i < 100 && read_file(log).find("Temporary password") == std::string::npos; ++i) {
+  for (int i = 0; i < 1500 && read_file(log).find("Temporary password") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   std::string received = read_file(log);
   EXPECT_NE(received.find("To: ify@mail.ng"), std::string::npos) << received;
-  // The debugging server prints each line as a Python bytes literal: b'...'.
   std::string password = mail_field(received, "Temporary password");
-  if (!password.empty() && password.back() == '\'') password.pop_back();
   EXPECT_EQ(password.size(), 12u);
   EXPECT_EQ(count_mail(service.outbox_dir()), 0);
   EXPECT_EQ(
@@ -108,8 +112,9 @@ TEST(SmtpMail, MessagesGoToTheSmtpServerAndAFailedDeliveryChangesNothing) {
   Reply down = api.post("/api/v1/business/register", body);
   EXPECT_EQ(down.status, 503) << down.raw;
   bool stored = true;
-  service.store().read(
-      [&](storage::Tx& tx) { stored = tx.users().find_by_email("second@mail.ng").has_value(); });
+  service.store().read([&](storage::Tx& tx) {
+    stored = tx.get<storage::UserRepo>().find_by_email("second@mail.ng").has_value();
+  });
   EXPECT_FALSE(stored);
 }
 

@@ -2,17 +2,20 @@
 
 #include <sstream>
 
-#include "domain/accounts.h"
-#include "domain/branches.h"
-#include "domain/categories.h"
-#include "domain/staff.h"
+#include "features/accounts/accounts.h"
+#include "features/branches/branches.h"
+#include "features/categories/categories.h"
+#include "features/staff/staff.h"
+#include "features/staff/user_repo.h"
+#include "storage/store.h"
 
 namespace mv::app {
 
 std::string seed_demo(storage::Store& store, domain::Deps& deps, const std::string& outbox) {
   bool exists = false;
-  store.read(
-      [&](storage::Tx& tx) { exists = tx.users().find_by_email(kDemoOwnerEmail).has_value(); });
+  store.read([&](storage::Tx& tx) {
+    exists = tx.get<storage::UserRepo>().find_by_email(kDemoOwnerEmail).has_value();
+  });
   if (exists) {
     std::ostringstream note;
     note << "Demo business already set up. Owner: " << kDemoOwnerEmail

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "domain/deps.h"
-#include "storage/repositories.h"
+#include "storage/store.h"
 
 namespace mv::app {
 

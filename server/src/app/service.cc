@@ -5,12 +5,13 @@
 #include <filesystem>
 
 #include "domain/crypto.h"
+#include "features/family.h"
 #include "http/router.h"
-#include "http/routes/routes.h"
 #include "http/server.h"
 #include "mail/outbox_mailer.h"
 #include "mail/smtp_mailer.h"
 #include "storage/sqlite/sqlite_store.h"
+#include "storage/store.h"
 
 namespace mv::app {
 
@@ -48,11 +49,11 @@ Service::Service(const Options& options, const domain::Clock* clock)
     p.mailer =
         std::make_unique<mail::OutboxMailer>(p.outbox, "Mercavolt <no-reply@mercavolt.local>");
   }
-  p.store = std::make_unique<storage::sqlite::SqliteStore>(p.db_path);
+  p.store = std::make_unique<storage::sqlite::SqliteStore>(p.db_path, features::sqlite_engine());
   p.deps = std::make_unique<domain::Deps>(
       domain::Deps{*p.clock, *p.mailer, options.lifetimes, p.by_account, p.by_address, p.resets});
   p.router = std::make_unique<http::Router>(http::Services{*p.store, *p.deps});
-  http::add_all_routes(*p.router);
+  features::add_routes(*p.router);
   http::HttpSettings hs;
   hs.bind = options.bind;
   hs.port = options.port;

@@ -9,7 +9,7 @@
 #include "app/options.h"
 #include "domain/clock.h"
 #include "domain/deps.h"
-#include "storage/repositories.h"
+#include "storage/store.h"
 
 namespace mv::app {
 

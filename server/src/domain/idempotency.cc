@@ -1,12 +1,14 @@
 #include "domain/idempotency.h"
 
 #include "domain/errors.h"
+#include "storage/idempotency_repo.h"
+#include "storage/store.h"
 
 namespace mv::domain {
 
 std::optional<Answer> stored_answer(storage::Tx& tx, const std::string& business_id,
                                     const std::string& key, const std::string& fingerprint) {
-  auto row = tx.idempotency().find(business_id, key);
+  auto row = tx.get<storage::IdempotencyRepo>().find(business_id, key);
   if (!row) return std::nullopt;
   if (row->fingerprint != fingerprint) {
     fail(ErrorKind::kConflict, "This Idempotency-Key was already used for a different request.");
@@ -27,8 +29,8 @@ Answer perform_once(storage::Store& store, const Clock& clock, const std::string
     }
     answer = work(tx);
     if (key && answer.status >= 200 && answer.status < 300) {
-      tx.idempotency().insert(business_id, *key, {fingerprint, answer.status, answer.body},
-                              clock.now_ms());
+      tx.get<storage::IdempotencyRepo>().insert(
+          business_id, *key, {fingerprint, answer.status, answer.body}, clock.now_ms());
     }
   });
   return answer;

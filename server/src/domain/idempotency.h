@@ -9,7 +9,7 @@
 #include <string>
 
 #include "domain/clock.h"
-#include "storage/repositories.h"
+#include "storage/store.h"
 
 namespace mv::domain {
 

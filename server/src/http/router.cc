@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "domain/accounts.h"
 #include "domain/errors.h"
 #include "domain/idempotency.h"
+#include "storage/store.h"
 #include "validation/fields.h"
 #include "validation/query.h"
 
@@ -110,7 +110,7 @@ HttpResponse Router::run(const Route& route, const HttpRequest& request,
     if (route.rule.kind != domain::Rule::Kind::kPublic) {
       auto token = bearer_token(request);
       if (!token) return error_reply(401, "Please sign in to continue.");
-      ctx.actor_ = domain::authenticate(services_.store, services_.deps.clock, *token);
+      if (authenticate_) ctx.actor_ = authenticate_(services_.store, services_.deps.clock, *token);
       if (!ctx.actor_) return error_reply(401, "Your session has expired. Please sign in again.");
       if (!domain::allows(route.rule, *ctx.actor_)) {
         return error_reply(403, "You do not have permission to do this.");

@@ -13,13 +13,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/deps.h"
 #include "domain/rights.h"
 #include "http/message.h"
 #include "http/reply.h"
-#include "storage/repositories.h"
+#include "storage/store.h"
 
 namespace mv::http {
 
@@ -65,6 +66,10 @@ class RequestContext {
 };
 
 using Handler = std::function<HttpResponse(RequestContext&)>;
+// Turns a bearer token into the signed-in caller; none when the token is not
+// (or no longer) valid. Set by the family that issues tokens.
+using Authenticator = std::function<std::optional<domain::Actor>(
+    storage::Store& store, const domain::Clock& clock, const std::string& token)>;
 
 class Router {
  public:
@@ -73,6 +78,7 @@ class Router {
   // `pattern` is relative to /api/v1, with `:name` segments for ids.
   void add(const std::string& method, const std::string& pattern, domain::Rule rule,
            Handler handler);
+  void set_authenticator(Authenticator authenticate) { authenticate_ = std::move(authenticate); }
   HttpResponse dispatch(const HttpRequest& request);
 
  private:
@@ -86,6 +92,7 @@ class Router {
                    std::map<std::string, std::string> params);
 
   Services services_;
+  Authenticator authenticate_;
   std::vector<Route> routes_;
 };
 

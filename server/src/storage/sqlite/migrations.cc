@@ -1,181 +1,120 @@
 #include "storage/sqlite/migrations.h"
 
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "storage/repositories.h"
 #include "storage/sqlite/sqlite_db.h"
-#include "storage/sqlite/sqlite_document_repo.h"
-#include "storage/sqlite/sqlite_inventory_repo.h"
-#include "storage/sqlite/sqlite_sale_repo.h"
+#include "storage/store.h"
 
 namespace mv::storage::sqlite {
+namespace {
 
-const std::vector<Migration>& migrations() {
-  static const std::vector<Migration> all = {
-      {1, R"SQL(
-CREATE TABLE businesses (
-  id TEXT PRIMARY KEY,
-  name TEXT NOT NULL,
-  email TEXT NOT NULL,
-  phone TEXT NOT NULL,
-  address TEXT NOT NULL DEFAULT '',
-  business_type TEXT NOT NULL,
-  website TEXT NOT NULL DEFAULT '',
-  contact_email TEXT NOT NULL DEFAULT '',
-  contact_phone TEXT NOT NULL DEFAULT '',
-  logo TEXT NOT NULL DEFAULT '',
-  owner_signature TEXT NOT NULL DEFAULT '',
-  brand_colors TEXT NOT NULL DEFAULT '',
-  created_at INTEGER NOT NULL
-);
+using Applied = std::set<std::pair<std::string, int64_t>>;
 
-CREATE TABLE branches (
-  id TEXT PRIMARY KEY,
-  business_id TEXT NOT NULL REFERENCES businesses(id),
-  branch_name TEXT NOT NULL,
-  location TEXT NOT NULL,
-  address TEXT NOT NULL DEFAULT '',
-  email TEXT NOT NULL DEFAULT '',
-  phone TEXT NOT NULL DEFAULT '',
-  status TEXT NOT NULL DEFAULT 'active',
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL,
-  deleted_at INTEGER
-);
-CREATE INDEX branches_by_business ON branches(business_id, created_at);
-
-CREATE TABLE users (
-  id TEXT PRIMARY KEY,
-  business_id TEXT NOT NULL REFERENCES businesses(id),
-  name TEXT NOT NULL,
-  email TEXT NOT NULL,
-  phone TEXT NOT NULL DEFAULT '',
-  role TEXT NOT NULL,
-  branch_id TEXT REFERENCES branches(id),
-  status TEXT NOT NULL DEFAULT 'active',
-  password_hash TEXT NOT NULL,
-  require_password_change INTEGER NOT NULL DEFAULT 0,
-  referral_code TEXT NOT NULL,
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL,
-  deleted_at INTEGER
-);
--- Sign-in is by e-mail alone, so a live e-mail names one account everywhere.
-CREATE UNIQUE INDEX users_live_email ON users(email) WHERE deleted_at IS NULL;
-CREATE UNIQUE INDEX users_referral_code ON users(referral_code);
-CREATE INDEX users_by_business ON users(business_id, created_at);
-
-CREATE TABLE user_permissions (
-  user_id TEXT NOT NULL REFERENCES users(id),
-  permission TEXT NOT NULL,
-  granted INTEGER NOT NULL,
-  PRIMARY KEY (user_id, permission)
-) WITHOUT ROWID;
-
-CREATE TABLE categories (
-  id TEXT PRIMARY KEY,
-  business_id TEXT NOT NULL REFERENCES businesses(id),
-  name TEXT NOT NULL,
-  description TEXT NOT NULL DEFAULT '',
-  is_active INTEGER NOT NULL DEFAULT 1,
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL
-);
-CREATE UNIQUE INDEX categories_name ON categories(business_id, name COLLATE NOCASE);
-
-CREATE TABLE session_families (
-  id TEXT PRIMARY KEY,
-  user_id TEXT NOT NULL REFERENCES users(id),
-  revoked INTEGER NOT NULL DEFAULT 0,
-  created_at INTEGER NOT NULL
-);
-CREATE INDEX session_families_by_user ON session_families(user_id);
-
-CREATE TABLE refresh_tokens (
-  id TEXT PRIMARY KEY,
-  family_id TEXT NOT NULL REFERENCES session_families(id),
-  user_id TEXT NOT NULL REFERENCES users(id),
-  business_id TEXT NOT NULL REFERENCES businesses(id),
-  token_hash TEXT NOT NULL UNIQUE,
-  expires_at INTEGER NOT NULL,
-  rotated_at INTEGER
-);
-CREATE INDEX refresh_tokens_by_family ON refresh_tokens(family_id);
-
-CREATE TABLE access_tokens (
-  token_hash TEXT PRIMARY KEY,
-  family_id TEXT NOT NULL REFERENCES session_families(id),
-  user_id TEXT NOT NULL REFERENCES users(id),
-  business_id TEXT NOT NULL REFERENCES businesses(id),
-  expires_at INTEGER NOT NULL
-) WITHOUT ROWID;
-CREATE INDEX access_tokens_by_family ON access_tokens(family_id);
-
-CREATE TABLE password_resets (
-  id TEXT PRIMARY KEY,
-  user_id TEXT NOT NULL UNIQUE REFERENCES users(id),
-  code_hash TEXT NOT NULL,
-  expires_at INTEGER NOT NULL,
-  attempts INTEGER NOT NULL DEFAULT 0,
-  used INTEGER NOT NULL DEFAULT 0
-);
-
--- The first answer to a write carrying an Idempotency-Key, kept so that a
--- repeat of it is answered the same without being performed again.
-CREATE TABLE idempotency_keys (
-  business_id TEXT NOT NULL REFERENCES businesses(id),
-  key TEXT NOT NULL,
-  fingerprint TEXT NOT NULL,
-  status INTEGER NOT NULL,
-  body TEXT NOT NULL,
-  created_at INTEGER NOT NULL,
-  PRIMARY KEY (business_id, key)
-) WITHOUT ROWID;
-)SQL"},
-      {2, inventory_schema_sql()},
-      {3, sales_schema_sql()},
-      {4, inventory_search_scopes_sql()},
-      {5, documents_schema_sql()},
-      {6, alert_dismissals_schema_sql()},
-  };
-  return all;
+[[noreturn]] void refuse_newer(const std::string& what) {
+  throw StorageError("the database was written by a newer Mercavolt service (it records " + what +
+                     ", which this program does not know)");
 }
 
-void migrate(Db& db) {
-  db.exec(
-      "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
-      "applied_at INTEGER NOT NULL DEFAULT (unixepoch()))");
-  int current = 0;
-  {
-    Query q(db, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
-    if (q.next()) current = static_cast<int>(q.int64(0));
-  }
-  int newest = migrations().empty() ? 0 : migrations().back().version;
-  if (current > newest) {
-    throw StorageError("the database was written by a newer Mercavolt service (schema " +
-                       std::to_string(current) + ", this program knows " + std::to_string(newest) +
-                       ")");
-  }
-  for (const Migration& m : migrations()) {
-    if (m.version <= current) continue;
-    db.exec("BEGIN IMMEDIATE");
-    try {
-      // Another process may have applied it between our read and this lock.
-      bool applied = false;
+bool table_exists(Db& db, const char* name) {
+  Query q(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+  return q.bind(name).next();
+}
+
+// Moves the record of a database written under the one-sequence numbering
+// into `family_migrations` and drops the old table, in one transaction. A
+// program of that time then refuses the file (its first migration fails)
+// instead of running on a schema it does not know.
+void adopt_sequence_numbers(Db& db, const std::vector<FamilyMigrations>& families) {
+  db.exec("BEGIN IMMEDIATE");
+  try {
+    if (table_exists(db, "schema_migrations")) {
+      std::vector<std::pair<int64_t, int64_t>> recorded;  // number, applied_at
       {
-        Query q(db, "SELECT 1 FROM schema_migrations WHERE version = ?");
-        applied = q.bind(m.version).next();
+        Query q(db, "SELECT version, applied_at FROM schema_migrations ORDER BY version");
+        while (q.next()) recorded.emplace_back(q.int64(0), q.opt_int64(1).value_or(0));
       }
-      if (applied) {
+      for (const auto& [number, applied_at] : recorded) {
+        const FamilyMigrations* owner = nullptr;
+        const Migration* match = nullptr;
+        for (const auto& f : families) {
+          for (const auto& m : f.migrations) {
+            if (m.released_as != 0 && m.released_as == number) {
+              owner = &f;
+              match = &m;
+            }
+          }
+        }
+        if (!match) refuse_newer("schema " + std::to_string(number));
+        Query(db,
+              "INSERT OR IGNORE INTO family_migrations(family, version, applied_at) "
+              "VALUES (?, ?, ?)")
+            .bind(owner->family)
+            .bind(match->version)
+            .bind(applied_at)
+            .run();
+      }
+      db.exec("DROP TABLE schema_migrations");
+    }
+    db.exec("COMMIT");
+  } catch (...) {
+    db.exec("ROLLBACK");
+    throw;
+  }
+}
+
+Applied applied_migrations(Db& db) {
+  Applied out;
+  Query q(db, "SELECT family, version FROM family_migrations");
+  while (q.next()) out.emplace(q.text(0), q.int64(1));
+  return out;
+}
+
+}  // namespace
+
+void migrate(Db& db, const std::vector<FamilyMigrations>& families) {
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS family_migrations (family TEXT NOT NULL, "
+      "version INTEGER NOT NULL, applied_at INTEGER NOT NULL DEFAULT (unixepoch()), "
+      "PRIMARY KEY (family, version)) WITHOUT ROWID");
+  adopt_sequence_numbers(db, families);
+
+  Applied known;
+  for (const auto& f : families) {
+    for (const auto& m : f.migrations) known.emplace(f.family, m.version);
+  }
+  for (const auto& [family, version] : applied_migrations(db)) {
+    if (!known.count({family, version})) {
+      refuse_newer("migration " + std::to_string(version) + " of " + family);
+    }
+  }
+
+  Applied applied = applied_migrations(db);
+  for (const auto& f : families) {
+    for (const auto& m : f.migrations) {
+      if (applied.count({f.family, m.version})) continue;
+      db.exec("BEGIN IMMEDIATE");
+      try {
+        // Another process may have applied it between our read and this lock.
+        bool done = false;
+        {
+          Query q(db, "SELECT 1 FROM family_migrations WHERE family = ? AND version = ?");
+          done = q.bind(f.family).bind(m.version).next();
+        }
+        if (!done) {
+          db.exec(m.sql);
+          Query(db, "INSERT INTO family_migrations(family, version) VALUES (?, ?)")
+              .bind(f.family)
+              .bind(m.version)
+              .run();
+        }
         db.exec("COMMIT");
-        continue;
+      } catch (...) {
+        db.exec("ROLLBACK");
+        throw;
       }
-      db.exec(m.sql);
-      Query(db, "INSERT INTO schema_migrations(version) VALUES (?)").bind(m.version).run();
-      db.exec("COMMIT");
-    } catch (...) {
-      db.exec("ROLLBACK");
-      throw;
     }
   }
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "storage/repositories.h"
+#include "storage/store.h"
 
 namespace mv::storage::sqlite {
 

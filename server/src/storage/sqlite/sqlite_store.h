@@ -1,6 +1,6 @@
 // The SQLite engine behind the repository interfaces: one database file in the
 // data directory, a small pool of connections (one per concurrently running
-// request), migrations applied when the store opens.
+// request), the families' migrations applied when the store opens.
 #pragma once
 
 #include <memory>
@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/repositories.h"
+#include "storage/sqlite/sqlite_engine.h"
+#include "storage/store.h"
 
 namespace mv::storage::sqlite {
 
@@ -16,8 +17,11 @@ class Db;
 
 class SqliteStore : public Store {
  public:
-  explicit SqliteStore(std::string path);
+  // `engine`: the families' repositories and migrations (features::sqlite_engine()).
+  SqliteStore(std::string path, SqliteEngine engine);
   ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
 
   void read(const std::function<void(Tx&)>& work) override;
   void write(const std::function<void(Tx&)>& work) override;
@@ -28,6 +32,7 @@ class SqliteStore : public Store {
   void run(const char* begin, const std::function<void(Tx&)>& work);
 
   std::string path_;
+  SqliteEngine engine_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Db>> idle_;
 };

@@ -1,0 +1,10 @@
+#include "features/accounts/account_family.h"
+
+namespace mv::features {
+
+Family accounts_family() {
+  return {"accounts", http::add_account_routes, storage::sqlite::add_account_repos,
+          storage::sqlite::account_migrations};
+}
+
+}  // namespace mv::features

@@ -1,0 +1,10 @@
+#include "features/alerts/alert_family.h"
+
+namespace mv::features {
+
+Family alerts_family() {
+  return {"alerts", http::add_alert_routes, storage::sqlite::add_alert_repos,
+          storage::sqlite::alert_migrations};
+}
+
+}  // namespace mv::features

@@ -1,0 +1,91 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "features/business/business_family.h"
+#include "features/business/business_repo.h"
+#include "storage/sqlite/sqlite_db.h"
+#include "storage/sqlite/sqlite_engine.h"
+
+namespace mv::storage::sqlite {
+namespace {
+
+std::string join_colors(const std::vector<std::string>& colors) {
+  std::string out;
+  for (const auto& c : colors) {
+    if (!out.empty()) out += ',';
+    out += c;
+  }
+  return out;
+}
+
+std::vector<std::string> split_colors(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (!item.empty()) out.push_back(item);
+  }
+  return out;
+}
+
+class SqliteBusinessRepo : public BusinessRepo {
+ public:
+  explicit SqliteBusinessRepo(Db& db) : db_(db) {}
+
+  void insert(const BusinessRow& r) override {
+    Query(db_,
+          "INSERT INTO businesses(id, name, email, phone, address, business_type, website, "
+          "contact_email, contact_phone, logo, owner_signature, brand_colors, created_at) "
+          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
+        .bind(r.id)
+        .bind(r.name)
+        .bind(r.email)
+        .bind(r.phone)
+        .bind(r.address)
+        .bind(r.business_type)
+        .bind(r.website)
+        .bind(r.contact_email)
+        .bind(r.contact_phone)
+        .bind(r.logo)
+        .bind(r.owner_signature)
+        .bind(join_colors(r.brand_colors))
+        .bind(r.created_at)
+        .run();
+  }
+
+  std::optional<BusinessRow> find(const std::string& id) override {
+    Query q(db_,
+            "SELECT id, name, email, phone, address, business_type, website, contact_email, "
+            "contact_phone, logo, owner_signature, brand_colors, created_at FROM businesses "
+            "WHERE id = ?");
+    q.bind(id);
+    if (!q.next()) return std::nullopt;
+    BusinessRow r;
+    r.id = q.text(0);
+    r.name = q.text(1);
+    r.email = q.text(2);
+    r.phone = q.text(3);
+    r.address = q.text(4);
+    r.business_type = q.text(5);
+    r.website = q.text(6);
+    r.contact_email = q.text(7);
+    r.contact_phone = q.text(8);
+    r.logo = q.text(9);
+    r.owner_signature = q.text(10);
+    r.brand_colors = split_colors(q.text(11));
+    r.created_at = q.int64(12);
+    return r;
+  }
+
+ private:
+  Db& db_;
+};
+
+}  // namespace
+
+void add_business_repos(SqliteEngine& engine) {
+  engine.add_repo<BusinessRepo, SqliteBusinessRepo>();
+}
+
+}  // namespace mv::storage::sqlite

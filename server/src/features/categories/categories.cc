@@ -1,0 +1,67 @@
+#include "features/categories/categories.h"
+
+#include "domain/crypto.h"
+#include "domain/errors.h"
+#include "features/categories/category_repo.h"
+#include "storage/store.h"
+
+namespace mv::domain {
+namespace {
+
+void require_free_name(storage::Tx& tx, const Actor& actor, const std::string& name,
+                       const std::string& except_id) {
+  if (tx.get<storage::CategoryRepo>().name_taken(actor.business_id, name, except_id)) {
+    fail(ErrorKind::kConflict, "A category named \"" + name + "\" already exists.");
+  }
+}
+
+}  // namespace
+
+CategoryPage list_categories(storage::Tx& tx, const Actor& actor, const PageRequest& page) {
+  CategoryPage out;
+  int64_t total = tx.get<storage::CategoryRepo>().count(actor.business_id);
+  out.rows = tx.get<storage::CategoryRepo>().list(actor.business_id, page.offset(), page.limit);
+  out.meta = page_meta(total, page);
+  return out;
+}
+
+std::vector<storage::CategoryRow> all_categories(storage::Tx& tx, const Actor& actor) {
+  return tx.get<storage::CategoryRepo>().list(actor.business_id, 0, -1);
+}
+
+storage::CategoryRow create_category(storage::Tx& tx, Deps& deps, const Actor& actor,
+                                     const CategoryFields& in) {
+  storage::CategoryRow c;
+  c.id = new_id();
+  c.business_id = actor.business_id;
+  c.name = in.name.value_or("");
+  c.description = in.description.value_or("");
+  c.is_active = in.is_active.value_or(true);
+  c.created_at = c.updated_at = deps.clock.now_ms();
+  require_free_name(tx, actor, c.name, c.id);
+  tx.get<storage::CategoryRepo>().insert(c);
+  return c;
+}
+
+storage::CategoryRow update_category(storage::Tx& tx, Deps& deps, const Actor& actor,
+                                     const std::string& id, const CategoryFields& in) {
+  auto c = tx.get<storage::CategoryRepo>().find(actor.business_id, id);
+  if (!c) fail(ErrorKind::kNotFound, "Category not found.");
+  if (in.name) {
+    require_free_name(tx, actor, *in.name, c->id);
+    c->name = *in.name;
+  }
+  if (in.description) c->description = *in.description;
+  if (in.is_active) c->is_active = *in.is_active;
+  c->updated_at = deps.clock.now_ms();
+  tx.get<storage::CategoryRepo>().update(*c);
+  return *c;
+}
+
+void remove_category(storage::Tx& tx, const Actor& actor, const std::string& id) {
+  if (!tx.get<storage::CategoryRepo>().find(actor.business_id, id))
+    fail(ErrorKind::kNotFound, "Category not found.");
+  tx.get<storage::CategoryRepo>().remove(actor.business_id, id);
+}
+
+}  // namespace mv::domain

@@ -1,0 +1,37 @@
+// Item categories of a business and their repository.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mv::storage {
+
+struct CategoryRow {
+  std::string id;
+  std::string business_id;
+  std::string name;
+  std::string description;
+  bool is_active = true;
+  int64_t created_at = 0;
+  int64_t updated_at = 0;
+};
+
+class CategoryRepo {
+ public:
+  virtual ~CategoryRepo() = default;
+  virtual void insert(const CategoryRow& row) = 0;
+  virtual std::optional<CategoryRow> find(const std::string& business_id,
+                                          const std::string& id) = 0;
+  // Ordered by name; `limit` < 0 means all.
+  virtual std::vector<CategoryRow> list(const std::string& business_id, int64_t offset,
+                                        int64_t limit) = 0;
+  virtual int64_t count(const std::string& business_id) = 0;
+  virtual bool name_taken(const std::string& business_id, const std::string& name,
+                          const std::string& except_id) = 0;
+  virtual void update(const CategoryRow& row) = 0;
+  virtual void remove(const std::string& business_id, const std::string& id) = 0;
+};
+
+}  // namespace mv::storage

@@ -1,0 +1,10 @@
+#include "features/documents/document_family.h"
+
+namespace mv::features {
+
+Family documents_family() {
+  return {"documents", http::add_document_routes, storage::sqlite::add_document_repos,
+          storage::sqlite::document_migrations};
+}
+
+}  // namespace mv::features

@@ -1,0 +1,162 @@
+// The inventory family's migrations on SQLite. Released migrations are never
+// edited: a change of schema is a new, higher number here.
+#include "features/inventory/inventory_family.h"
+#include "storage/sqlite/sqlite_engine.h"
+
+namespace mv::storage::sqlite {
+namespace {
+
+const char* const kItems = R"SQL(
+-- `seq` is the rowid the search index points at; declaring it keeps it stable
+-- across VACUUM, which may renumber implicit rowids.
+CREATE TABLE inventory_items (
+  seq INTEGER PRIMARY KEY,
+  id TEXT NOT NULL UNIQUE,
+  business_id TEXT NOT NULL REFERENCES businesses(id),
+  branch_id TEXT NOT NULL REFERENCES branches(id),
+  category TEXT NOT NULL DEFAULT '',
+  name TEXT NOT NULL,
+  size TEXT NOT NULL DEFAULT '',
+  barcode TEXT,
+  barcode_source TEXT,
+  total_quantity_q INTEGER NOT NULL DEFAULT 0,
+  carton_quantity_q INTEGER NOT NULL DEFAULT 0,
+  carton_items_per_q INTEGER NOT NULL DEFAULT 0,
+  carton_pieces_per_q INTEGER NOT NULL DEFAULT 0,
+  carton_buying_kobo INTEGER NOT NULL DEFAULT 0,
+  carton_selling_kobo INTEGER NOT NULL DEFAULT 0,
+  roll_quantity_q INTEGER NOT NULL DEFAULT 0,
+  roll_items_per_q INTEGER NOT NULL DEFAULT 0,
+  roll_pieces_per_q INTEGER NOT NULL DEFAULT 0,
+  roll_buying_kobo INTEGER NOT NULL DEFAULT 0,
+  roll_selling_kobo INTEGER NOT NULL DEFAULT 0,
+  pack_quantity_q INTEGER NOT NULL DEFAULT 0,
+  pack_items_per_q INTEGER NOT NULL DEFAULT 0,
+  pack_pieces_per_q INTEGER NOT NULL DEFAULT 0,
+  pack_buying_kobo INTEGER NOT NULL DEFAULT 0,
+  pack_selling_kobo INTEGER NOT NULL DEFAULT 0,
+  box_quantity_q INTEGER NOT NULL DEFAULT 0,
+  box_items_per_q INTEGER NOT NULL DEFAULT 0,
+  box_pieces_per_q INTEGER NOT NULL DEFAULT 0,
+  box_buying_kobo INTEGER NOT NULL DEFAULT 0,
+  box_selling_kobo INTEGER NOT NULL DEFAULT 0,
+  piece_quantity_q INTEGER NOT NULL DEFAULT 0,
+  piece_buying_kobo INTEGER NOT NULL DEFAULT 0,
+  piece_selling_kobo INTEGER NOT NULL DEFAULT 0,
+  batch_number TEXT,
+  expiry_date TEXT,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL,
+  deleted_at INTEGER
+);
+-- A barcode names one live item of the business, so a scan is never ambiguous.
+CREATE UNIQUE INDEX inventory_items_barcode ON inventory_items(business_id, barcode)
+  WHERE barcode IS NOT NULL AND deleted_at IS NULL;
+-- Lists run newest first, which is `seq` order (every index ends with it).
+CREATE INDEX inventory_items_live ON inventory_items(business_id) WHERE deleted_at IS NULL;
+CREATE INDEX inventory_items_live_branch ON inventory_items(business_id, branch_id)
+  WHERE deleted_at IS NULL;
+CREATE INDEX inventory_items_live_category ON inventory_items(business_id, category)
+  WHERE deleted_at IS NULL;
+
+CREATE VIRTUAL TABLE inventory_search USING fts5(
+  name, barcode, content='inventory_items', content_rowid='seq', tokenize='trigram');
+CREATE TRIGGER inventory_items_search_insert AFTER INSERT ON inventory_items BEGIN
+  INSERT INTO inventory_search(rowid, name, barcode) VALUES (new.seq, new.name, new.barcode);
+END;
+CREATE TRIGGER inventory_items_search_delete AFTER DELETE ON inventory_items BEGIN
+  INSERT INTO inventory_search(inventory_search, rowid, name, barcode)
+    VALUES ('delete', old.seq, old.name, old.barcode);
+END;
+CREATE TRIGGER inventory_items_search_update AFTER UPDATE OF name, barcode ON inventory_items BEGIN
+  INSERT INTO inventory_search(inventory_search, rowid, name, barcode)
+    VALUES ('delete', old.seq, old.name, old.barcode);
+  INSERT INTO inventory_search(rowid, name, barcode) VALUES (new.seq, new.name, new.barcode);
+END;
+
+CREATE TABLE inventory_adjustments (
+  id TEXT PRIMARY KEY,
+  business_id TEXT NOT NULL REFERENCES businesses(id),
+  item_id TEXT NOT NULL REFERENCES inventory_items(id),
+  adjustment_type TEXT NOT NULL,
+  quantity_q INTEGER NOT NULL,
+  previous_q INTEGER NOT NULL,
+  updated_q INTEGER NOT NULL,
+  reason TEXT NOT NULL,
+  notes TEXT NOT NULL DEFAULT '',
+  user_id TEXT NOT NULL,
+  user_name TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX inventory_adjustments_by_item
+  ON inventory_adjustments(business_id, item_id, created_at);
+)SQL";
+
+// The first search index held every item of every business, so a count had
+// to look up each match to see whose it was. Here each business gets a range
+// of index rowids (its scope number in the top bits, the item's `seq` in the
+// low 40), the index holds live items only and keeps no copy of the text, and
+// a search counts its matches inside the index alone.
+const char* const kSearchScopes = R"SQL(
+DROP TRIGGER inventory_items_search_insert;
+DROP TRIGGER inventory_items_search_delete;
+DROP TRIGGER inventory_items_search_update;
+DROP TABLE inventory_search;
+DROP INDEX IF EXISTS inventory_items_recent;
+DROP INDEX IF EXISTS inventory_items_branch_recent;
+DROP INDEX IF EXISTS inventory_items_category_recent;
+CREATE INDEX IF NOT EXISTS inventory_items_live ON inventory_items(business_id)
+  WHERE deleted_at IS NULL;
+CREATE INDEX IF NOT EXISTS inventory_items_live_branch ON inventory_items(business_id, branch_id)
+  WHERE deleted_at IS NULL;
+CREATE INDEX IF NOT EXISTS inventory_items_live_category
+  ON inventory_items(business_id, category) WHERE deleted_at IS NULL;
+
+CREATE TABLE inventory_search_scopes (
+  num INTEGER PRIMARY KEY,
+  business_id TEXT NOT NULL UNIQUE REFERENCES businesses(id)
+);
+INSERT INTO inventory_search_scopes(business_id)
+  SELECT DISTINCT business_id FROM inventory_items;
+
+CREATE VIRTUAL TABLE inventory_search USING fts5(name, barcode, content='', tokenize='trigram');
+INSERT INTO inventory_search(rowid, name, barcode)
+  SELECT (sc.num << 40) | i.seq, i.name, i.barcode FROM inventory_items i
+  JOIN inventory_search_scopes sc ON sc.business_id = i.business_id WHERE i.deleted_at IS NULL;
+
+-- A contentless index forgets a row only when given the exact text it indexed.
+CREATE TRIGGER inventory_items_search_insert AFTER INSERT ON inventory_items
+  WHEN new.deleted_at IS NULL BEGIN
+  INSERT INTO inventory_search(rowid, name, barcode)
+    SELECT (num << 40) | new.seq, new.name, new.barcode FROM inventory_search_scopes
+    WHERE business_id = new.business_id;
+END;
+CREATE TRIGGER inventory_items_search_update AFTER UPDATE OF name, barcode, deleted_at
+  ON inventory_items
+  WHEN old.name IS NOT new.name OR old.barcode IS NOT new.barcode
+    OR old.deleted_at IS NOT new.deleted_at BEGIN
+  INSERT INTO inventory_search(inventory_search, rowid, name, barcode)
+    SELECT 'delete', (num << 40) | old.seq, old.name, old.barcode FROM inventory_search_scopes
+    WHERE business_id = old.business_id AND old.deleted_at IS NULL;
+  INSERT INTO inventory_search(rowid, name, barcode)
+    SELECT (num << 40) | new.seq, new.name, new.barcode FROM inventory_search_scopes
+    WHERE business_id = new.business_id AND new.deleted_at IS NULL;
+END;
+CREATE TRIGGER inventory_items_search_delete AFTER DELETE ON inventory_items
+  WHEN old.deleted_at IS NULL BEGIN
+  INSERT INTO inventory_search(inventory_search, rowid, name, barcode)
+    SELECT 'delete', (num << 40) | old.seq, old.name, old.barcode FROM inventory_search_scopes
+    WHERE business_id = old.business_id;
+END;
+)SQL";
+
+}  // namespace
+
+std::vector<Migration> inventory_migrations() {
+  return {
+      {1, kItems, 2},
+      {2, kSearchScopes, 4},
+  };
+}
+
+}  // namespace mv::storage::sqlite

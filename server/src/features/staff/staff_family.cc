@@ -1,0 +1,9 @@
+#include "features/staff/staff_family.h"
+
+namespace mv::features {
+
+Family staff_family() {
+  return {"staff", http::add_staff_routes, storage::sqlite::add_staff_repos, nullptr};
+}
+
+}  // namespace mv::features

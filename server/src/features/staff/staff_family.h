@@ -1,0 +1,19 @@
+// How the staff family plugs into the service. The owner's staff: accounts, roles, branches and
+// permissions (/users).
+#pragma once
+
+#include <vector>
+
+#include "features/family.h"
+
+namespace mv::http {
+void add_staff_routes(Router& router);
+}  // namespace mv::http
+
+namespace mv::storage::sqlite {
+void add_staff_repos(SqliteEngine& engine);
+}  // namespace mv::storage::sqlite
+
+namespace mv::features {
+Family staff_family();
+}  // namespace mv::features
