@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Formatting and static checks, then the tests.
-set -euo pipefail
+# The static checks alone (scripts/test.sh runs them too, with the tests):
+# formatting, clang-tidy, the interface's types and lint.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t sources < <(git ls-files 'host/*.cc' 'host/*.h' 'server/*.cc' 'server/*.h')
-if ((${#sources[@]})); then
-  clang-format --dry-run --Werror "${sources[@]}"
-  clang-tidy -p build --quiet "${sources[@]/%/}" 2>/dev/null | grep -E 'warning|error' && exit 1 || true
+
+failed=()
+scripts/format-check.sh || failed+=(formatting)
+scripts/tidy.sh || failed+=(clang-tidy)
+(cd ui && npm run --silent typecheck) || failed+=("interface types")
+(cd ui && npm run --silent lint) || failed+=("interface lint")
+if ((${#failed[@]})); then
+  echo "FAILED checks: ${failed[*]}"
+  exit 1
 fi
-(cd ui && npm run --silent typecheck && npm run --silent lint && npm run --silent format:check)
-scripts/test.sh
+echo "all static checks passed"

@@ -55,7 +55,7 @@ void Bridge::handle(std::string_view request, const std::function<void(std::stri
   }
 
   try {
-    command->second(args, [send](Result<Json> result) { send(encode(result)); });
+    command->second(args, [send](const Result<Json>& result) { send(encode(result)); });
   } catch (const std::exception& e) {
     // A command must not take the host down; the promise still settles.
     send(encode(Error{ErrorCode::kFailed, std::string("command failed: ") + e.what()}));

@@ -39,7 +39,9 @@ std::filesystem::path unique_destination(const std::filesystem::path& dir,
   const std::string stem = name.stem().string();
   const std::string ext = name.extension().string();
   for (int n = 1; std::filesystem::exists(candidate, ec); ++n) {
-    candidate = dir / (stem + " (" + std::to_string(n) + ")" + ext);
+    std::string numbered = stem;
+    numbered.append(" (").append(std::to_string(n)).append(")").append(ext);
+    candidate = dir / numbered;
   }
   return candidate;
 }

@@ -117,8 +117,10 @@ Result<std::string> choose_service_address(const AddressSources& sources) {
     }
     for (const auto& [key, value] : config.items()) {
       if (key != kConfigKey) {
-        return bad(where + "unknown setting \"" + key + "\" (known: \"" + std::string(kConfigKey) +
-                   "\")");
+        std::string message = where;
+        message.append("unknown setting \"").append(key).append("\" (known: \"");
+        message.append(kConfigKey).append("\")");
+        return bad(message);
       }
       if (!value.is_string()) {
         return bad(where + std::string(kConfigKey) + " must be a string");

@@ -51,7 +51,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message,
   // JavaScript context alive until then.
   webkit_script_message_reply_ref(reply);
   g_object_ref(js);
-  self->bridge->handle(request, [js, reply](std::string out) {
+  self->bridge->handle(request, [js, reply](const std::string& out) {
     JSCValue* value = jsc_value_new_string(js, out.c_str());
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
@@ -104,7 +104,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   if (uri != nullptr &&
       webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
     if (is_openable_address(uri)) {
-      self->opener->open(uri, [](Status) {});
+      self->opener->open(uri, [](const Status&) {});
       return TRUE;
     }
   }

@@ -185,7 +185,7 @@ TEST_F(BridgeTest, RepliesReachTheirOwnCallersInWhateverOrderTheyFinish) {
   for (const char* key : {"access_token", "refresh_token", "user_json"}) {
     bridge_.handle(
         Json{{"token", kToken}, {"command", kSecureGet}, {"args", {{"key", key}}}}.dump(),
-        [&replies, key](std::string r) { replies[key] = Json::parse(r); });
+        [&replies, key](const std::string& r) { replies[key] = Json::parse(r); });
   }
   EXPECT_TRUE(replies.empty());
   while (!store_.pending.empty()) {  // finish the last-started first

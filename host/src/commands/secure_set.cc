@@ -4,7 +4,7 @@
 namespace mercavolt {
 
 Command secure_set_command(SecretStore& store) {
-  return [&store](const Json& args, CommandReply reply) {
+  return [&store](const Json& args, const CommandReply& reply) {
     Result<std::string> key = keychain_key(args);
     if (!key.ok()) {
       reply(key.error());
@@ -15,8 +15,9 @@ Command secure_set_command(SecretStore& store) {
       reply(value.error());
       return;
     }
-    store.set(key.value(), value.value(),
-              [reply](Status done) { done.ok() ? reply(Json(nullptr)) : reply(done.error()); });
+    store.set(key.value(), value.value(), [reply](const Status& done) {
+      done.ok() ? reply(Json(nullptr)) : reply(done.error());
+    });
   };
 }
 

@@ -50,7 +50,7 @@ bool is_openable_address(std::string_view address) {
 }
 
 Command shell_open_command(LinkOpener& opener) {
-  return [&opener](const Json& args, CommandReply reply) {
+  return [&opener](const Json& args, const CommandReply& reply) {
     // Opening with a program named by the page would let page content choose
     // what the desktop runs; the interface never asks for it.
     if (const auto with = args.find("with"); with != args.end() && !with->is_null()) {
@@ -68,8 +68,9 @@ Command shell_open_command(LinkOpener& opener) {
                       "\": only http, https, mailto and tel addresses are opened"});
       return;
     }
-    opener.open(path.value(),
-                [reply](Status done) { done.ok() ? reply(Json(nullptr)) : reply(done.error()); });
+    opener.open(path.value(), [reply](const Status& done) {
+      done.ok() ? reply(Json(nullptr)) : reply(done.error());
+    });
   };
 }
 

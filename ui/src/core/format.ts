@@ -1,14 +1,10 @@
 // Display conventions shared by every page: naira amounts grouped the
 // English way, and dates in the web view's default locale.
 
+import { readAmount } from './money/money';
+
 /** Shown for a field that has no value. */
 const EMPTY_VALUE = '—';
-
-function toAmount(value: unknown): number {
-  if (value === null || value === undefined || value === '') return 0;
-  const n = typeof value === 'number' ? value : Number(value);
-  return Number.isFinite(n) ? n : 0;
-}
 
 /**
  * A number with thousands grouped by commas and at most three decimals
@@ -17,7 +13,7 @@ function toAmount(value: unknown): number {
  * whose numbers have no grouping at all.
  */
 export function formatNumber(value: unknown): string {
-  const n = toAmount(value);
+  const n = readAmount(value);
   const [whole = '0', decimals = ''] = Math.abs(n).toFixed(3).split('.');
   const grouped = whole.replace(/\B(?=(\d{3})+$)/g, ',');
   const fraction = decimals.replace(/0+$/, '');

@@ -3,6 +3,7 @@
 // branches read items too, so the record lives here rather than in a feature.
 
 import { recordId } from '../../api/envelope';
+import { readAmount } from '@/core/money/money';
 
 export type BarcodeSource = 'MANUFACTURER' | 'MERCAVOLT_GENERATED';
 
@@ -136,7 +137,5 @@ export function isOfflineItem(item: InventoryItem | null | undefined): boolean {
 
 /** A numeric field of an item; missing or unreadable values count as 0. */
 export function itemNumber(item: InventoryItem, field: string): number {
-  const v = item[field];
-  const n = typeof v === 'number' ? v : typeof v === 'string' && v.trim() !== '' ? Number(v) : 0;
-  return Number.isFinite(n) ? n : 0;
+  return readAmount(item[field]);
 }
