@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Service benchmark: login, a paged list and a small authenticated POST under
-# two concurrent clients, the raw durable SQLite insert rate for reference
-# (the ratio is the figure to watch), and paged-list latency from 1k to 100k
+# two concurrent clients; POST /sales under 1, 20 and 50 clients (p50, p99 and
+# the slowest answer); the raw durable SQLite insert rate for reference (the
+# ratios are the figures to watch), and paged-list latency from 1k to 100k
 # records. Not part of `make test`. Extra arguments: --seconds N, --max-records N.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

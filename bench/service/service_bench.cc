@@ -28,7 +28,10 @@ struct Figures {
   double per_second = 0;
   double p50_ms = 0;
   double p95_ms = 0;
+  double p99_ms = 0;
+  double max_ms = 0;
   size_t count = 0;
+  size_t failed = 0;  // no answer, or not the expected status
 };
 
 Figures summarise(std::vector<double> ms, double seconds) {
@@ -39,15 +42,19 @@ Figures summarise(std::vector<double> ms, double seconds) {
   f.per_second = static_cast<double>(ms.size()) / seconds;
   f.p50_ms = ms[ms.size() / 2];
   f.p95_ms = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  f.p99_ms = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  f.max_ms = ms.back();
   return f;
 }
 
 // Runs `request` from `clients` threads (each with its own kept-alive
-// connection) for `seconds`; returns the latencies of the 2xx answers.
+// connection) for `seconds`; returns the latencies of the 2xx answers and
+// counts the rest as failed.
 Figures load(int port, int clients, double seconds,
              const std::function<bool(httplib::Client&, int, int)>& request) {
   std::vector<std::vector<double>> lat(static_cast<size_t>(clients));
   std::atomic<bool> stop{false};
+  std::atomic<size_t> failed{0};
   std::vector<std::thread> threads;
   auto started = Clock::now();
   for (int c = 0; c < clients; ++c) {
@@ -59,9 +66,12 @@ Figures load(int port, int clients, double seconds,
         auto t0 = Clock::now();
         bool ok = request(cli, c, i);
         auto t1 = Clock::now();
-        if (ok)
+        if (ok) {
           lat[static_cast<size_t>(c)].push_back(
               std::chrono::duration<double, std::milli>(t1 - t0).count());
+        } else {
+          ++failed;
+        }
       }
     });
   }
@@ -71,7 +81,9 @@ Figures load(int port, int clients, double seconds,
   double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
   std::vector<double> all;
   for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
-  return summarise(all, elapsed);
+  Figures f = summarise(all, elapsed);
+  f.failed = failed;
+  return f;
 }
 
 // The same row the service writes for a category, inserted directly with
@@ -107,6 +119,14 @@ double raw_insert_rate(const std::string& dir, double seconds) {
 void print(const char* what, const Figures& f) {
   std::printf("  %-40s %9.1f req/s   p50 %7.2f ms   p95 %7.2f ms   (%zu requests)\n", what,
               f.per_second, f.p50_ms, f.p95_ms, f.count);
+}
+
+void print_tail(int clients, const Figures& f) {
+  std::printf(
+      "  %2d client%s %9.1f req/s   p50 %7.2f ms   p99 %7.2f ms   max %7.2f ms   (%zu sales, %zu "
+      "failed)\n",
+      clients, clients == 1 ? " " : "s", f.per_second, f.p50_ms, f.p99_ms, f.max_ms, f.count,
+      f.failed);
 }
 
 }  // namespace
@@ -184,11 +204,55 @@ int main(int argc, char** argv) {
   });
   print("POST /categories/business (durable)", create);
 
+  // A one-line cash sale: stock, invoice number and the sale in one durable
+  // transaction, each with its own Idempotency-Key as the checkout sends it.
+  std::string branch = owner.session["data"]["user"]["business"]["branches"][0].value("_id", "");
+  json item = mv::bench::post(cli, "/api/v1/inventory",
+                              {{"name", "Sachet water"},
+                               {"branchId", branch},
+                               {"totalQuantity", 100000000},
+                               {"quantityInPiece", 100000000},
+                               {"sellingPricePerPiece", 20}},
+                              token);
+  json sale = {{"items", json::array({{{"itemId", item["data"].value("_id", "")},
+                                       {"quantity", 1},
+                                       {"packageType", "piece"},
+                                       {"sellingPrice", 20},
+                                       {"discount", 0}}})},
+               {"paymentMethod", "cash"},
+               {"isSplitPayment", false},
+               {"branchId", branch},
+               {"customerName", "Walk-in Customer"},
+               {"customerPhone", ""},
+               {"customerEmail", ""},
+               {"globalDiscount", 0},
+               {"customerType", "NORMAL"},
+               {"saveAsCustomer", false}};
+  std::string sale_body = sale.dump();
+  std::printf("\nPOST /sales under concurrent clients (kept-alive connections):\n");
+  std::vector<std::pair<int, Figures>> sales;
+  for (int n : {1, 20, 50}) {
+    Figures f = load(port, n, seconds, [&](httplib::Client& c, int client, int i) {
+      httplib::Headers h = auth;
+      h.emplace("Idempotency-Key", "bench-" + std::to_string(n) + "-" + std::to_string(client) +
+                                       "-" + std::to_string(i));
+      auto r = c.Post("/api/v1/sales", h, sale_body, "application/json");
+      return r && r->status == 201;
+    });
+    print_tail(n, f);
+    sales.emplace_back(n, f);
+  }
+
   double raw = raw_insert_rate(dir, seconds);
   std::printf("\nReference, same machine, same run:\n");
   std::printf("  %-40s %9.1f inserts/s\n", "direct SQLite insert (WAL, FULL, 1/tx)", raw);
   std::printf("  %-40s %9.2f  (service POST rate / raw insert rate)\n", "ratio",
               create.per_second / raw);
+  for (const auto& [n, f] : sales) {
+    std::string what = "POST /sales, " + std::to_string(n) + " client" + (n == 1 ? "" : "s");
+    std::printf("  %-40s %9.2f  (sales per second / raw insert rate)\n", what.c_str(),
+                f.per_second / raw);
+  }
 
   std::printf("\nPaged list latency as the table grows (1 client):\n");
   for (int64_t size = 1000; size <= max_records; size *= 10) {

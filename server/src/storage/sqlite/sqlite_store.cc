@@ -107,7 +107,24 @@ void SqliteStore::run(const char* begin, const std::function<void(Tx&)>& work) {
 void SqliteStore::read(const std::function<void(Tx&)>& work) { run("BEGIN", work); }
 
 // IMMEDIATE takes the write lock up front, so two writers never deadlock on
-// upgrading a read lock; the busy timeout makes the second one wait its turn.
-void SqliteStore::write(const std::function<void(Tx&)>& work) { run("BEGIN IMMEDIATE", work); }
+// upgrading a read lock. Writers of this process queue in arrival order first:
+// SQLite's busy handler polls with growing sleeps, and with a dozen writers
+// waiting one of them could miss its chance for seconds. The busy timeout
+// still covers another process holding the database.
+void SqliteStore::write(const std::function<void(Tx&)>& work) {
+  std::unique_lock lock(turn_mutex_);
+  uint64_t mine = next_turn_++;
+  turn_changed_.wait(lock, [&] { return serving_ == mine; });
+  lock.unlock();
+  struct Done {
+    SqliteStore& store;
+    ~Done() {
+      std::lock_guard next(store.turn_mutex_);
+      ++store.serving_;
+      store.turn_changed_.notify_all();
+    }
+  } done{*this};
+  run("BEGIN IMMEDIATE", work);
+}
 
 }  // namespace mv::storage::sqlite

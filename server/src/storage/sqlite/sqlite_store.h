@@ -3,6 +3,8 @@
 // request), the families' migrations applied when the store opens.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +37,11 @@ class SqliteStore : public Store {
   SqliteEngine engine_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Db>> idle_;
+  // Writers of this process take their turns in the order they came.
+  std::mutex turn_mutex_;
+  std::condition_variable turn_changed_;
+  uint64_t next_turn_ = 0;
+  uint64_t serving_ = 0;
 };
 
 }  // namespace mv::storage::sqlite
