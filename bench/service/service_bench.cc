@@ -59,9 +59,10 @@ Figures load(int port, int clients, double seconds,
         auto t0 = Clock::now();
         bool ok = request(cli, c, i);
         auto t1 = Clock::now();
-        if (ok)
+        if (ok) {
           lat[static_cast<size_t>(c)].push_back(
               std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
       }
     });
   }

@@ -16,7 +16,7 @@ struct HttpSettings {
   std::string bind = "127.0.0.1";
   int port = 0;  // 0: any free port
   std::vector<std::string> cors_origins;
-  size_t max_body_bytes = 1024 * 1024;
+  size_t max_body_bytes = size_t{1024} * 1024;
   int worker_threads = 16;
   bool access_log = false;
 };
