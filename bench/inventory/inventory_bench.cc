@@ -107,7 +107,7 @@ std::string url_encode(const std::string& s) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   int64_t items = 100000;
   int runs = 400;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -204,7 +204,8 @@ int main(int argc, char** argv) {
     });
     print("search: part of a name", search_in, "   goal: p95 <= 15 ms");
     Figures lookup_in = time_each(runs, [&](int i) {
-      return dispatch_ok("/api/v1/inventory/lookup/barcode/" + codes[(i * 7919) % codes.size()],
+      return dispatch_ok("/api/v1/inventory/lookup/barcode/" +
+                             codes[(static_cast<size_t>(i) * 7919) % codes.size()],
                          {});
     });
     print("barcode lookup", lookup_in, "   goal: p95 <= 3 ms");
@@ -220,7 +221,8 @@ int main(int argc, char** argv) {
     search.cpu_p50 = search.cpu_p95 = 0;
     print("GET /inventory?search=<part of a name>", search);
     Figures lookup = time_each(runs, [&](int i) {
-      return get_ok("/api/v1/inventory/lookup/barcode/" + codes[(i * 7919) % codes.size()]);
+      return get_ok("/api/v1/inventory/lookup/barcode/" +
+                    codes[(static_cast<size_t>(i) * 7919) % codes.size()]);
     });
     lookup.cpu_p50 = lookup.cpu_p95 = 0;
     print("GET /inventory/lookup/barcode/<code>", lookup);
@@ -267,4 +269,16 @@ int main(int argc, char** argv) {
               one.c_str(), std::thread::hardware_concurrency());
   std::filesystem::remove_all(dir);
   return code;
+}
+
+int main(int argc, char** argv) {
+  // A failed request or a full disk ends the run with its reason, not an abort.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "inventory bench: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "inventory bench: failed\n");
+  }
+  return 1;
 }

@@ -1,6 +1,7 @@
 // mercavolt-server: the business service of Mercavolt. See server/README.md.
 #include <signal.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -9,7 +10,9 @@
 #include "app/options.h"
 #include "app/service.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = mv::app::parse_options(args, [](const char* name) -> std::optional<std::string> {
     const char* v = std::getenv(name);
@@ -55,4 +58,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Reading the options can fail too (out of memory); end with a message, not
+  // an abort.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fputs("mercavolt-server: ", stderr);
+    std::fputs(e.what(), stderr);
+    std::fputs("\n", stderr);
+  } catch (...) {
+    std::fputs("mercavolt-server: failed\n", stderr);
+  }
+  return 1;
 }

@@ -66,7 +66,7 @@ TEST_F(AccountsApi, RepeatedWrongPasswordsLockTheAccountForAWhile) {
   Reply blocked =
       api_->post("/api/v1/auth/login", {{"email", b.email}, {"password", kStrongPassword}});
   EXPECT_EQ(blocked.status, 429);
-  clock_.advance_ms(16 * 60 * 1000);
+  clock_.advance_ms(int64_t{16} * 60 * 1000);
   login(b.email, kStrongPassword);
 }
 
@@ -93,7 +93,7 @@ TEST_F(AccountsApi, RefreshRotatesTokensAndAReplayedOldTokenEndsTheSession) {
   EXPECT_EQ(api_->get("/api/v1/branches", new_access).status, 200);
 
   // Past the grace for concurrent renewals, the old token is a stolen copy.
-  clock_.advance_ms(60 * 1000);
+  clock_.advance_ms(int64_t{60} * 1000);
   Reply replay =
       api_->post("/api/v1/auth/refresh", {{"userId", user_id}, {"refreshToken", b.owner.refresh}});
   EXPECT_EQ(replay.status, 401);

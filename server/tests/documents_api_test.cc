@@ -65,7 +65,7 @@ TEST_F(DocumentsApi, DocumentsAreKeptAsTheDesktopSentThemAndListedOldestFirst) {
 TEST_F(DocumentsApi, MalformedDocumentsAreRefusedAndNothingIsKept) {
   Registered b = register_business("baddocs");
   const std::string& t = b.owner.access;
-  auto with = [](json body, const std::string& key, json value) {
+  auto with = [](json body, const std::string& key, const json& value) {
     if (value.is_null()) {
       body.erase(key);
     } else {

@@ -141,7 +141,7 @@ TEST(Limiter, BlocksAfterTheLimitUntilTheWindowPasses) {
   EXPECT_FALSE(l.blocked("k", 1200));
 }
 
-std::variant<app::Options, std::string> parse(std::vector<std::string> args,
+std::variant<app::Options, std::string> parse(const std::vector<std::string>& args,
                                               std::map<std::string, std::string> env = {
                                                   {"HOME", "/home/ada"}}) {
   return app::parse_options(args, [&](const char* name) -> std::optional<std::string> {

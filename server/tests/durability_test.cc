@@ -50,7 +50,9 @@ std::pair<pid_t, int> spawn(const std::string& data_dir) {
 
 TEST(Durability, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
   TempDir dir;
-  auto [pid, port] = spawn(dir.path());
+  // Plain variables, not a structured binding: the writers capture the port.
+  const auto [pid, bound] = spawn(dir.path());
+  const int port = bound;
   Client api(port);
   Reply reg = api.post("/api/v1/business/register", {{"businessName", "Crash Test"},
                                                      {"businessEmail", "crash@test.ng"},
@@ -69,6 +71,7 @@ TEST(Durability, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
   std::atomic<int> counter{0};
   std::atomic<bool> killed{false};
   std::vector<std::thread> writers;
+  writers.reserve(4);
   for (int w = 0; w < 4; ++w) {
     writers.emplace_back([&, w] {
       Client c(port);

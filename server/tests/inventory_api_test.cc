@@ -24,7 +24,7 @@ class InventoryApi : public ServiceTest {
                     .value("_id", "");
   }
 
-  json item_body(const std::string& name, json extra = json::object()) {
+  json item_body(const std::string& name, const json& extra = json::object()) {
     json body = {{"name", name},
                  {"branchId", biz_.first_branch_id},
                  {"category", category_},
@@ -44,7 +44,7 @@ class InventoryApi : public ServiceTest {
     return body;
   }
 
-  json create(const std::string& name, json extra = json::object()) {
+  json create(const std::string& name, const json& extra = json::object()) {
     Reply r = api_->post("/api/v1/inventory", item_body(name, extra), token_);
     EXPECT_EQ(r.status, 201) << r.raw;
     return r.body["data"];

@@ -104,7 +104,7 @@ TEST(InventoryRequests, ItemBodiesAreReadStrictly) {
     std::string expected_problem;  // empty: accepted
   };
   const json base = {{"name", "Peak Milk"}, {"branchId", "b1"}};
-  auto with = [&](json extra) {
+  auto with = [&](const json& extra) {
     json b = base;
     b.update(extra);
     return b;

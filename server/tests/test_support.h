@@ -24,13 +24,15 @@ struct Reply {
   std::map<std::string, std::string> headers;
 };
 
-struct Session {
+// clang-tidy 14 takes the implicit noexcept moves of these json-holding
+// structs for ones that may throw; nlohmann::json moves without throwing.
+struct Session {  // NOLINT(bugprone-exception-escape)
   std::string access;
   std::string refresh;
   json user;
 };
 
-struct Registered {
+struct Registered {  // NOLINT(bugprone-exception-escape)
   std::string email;
   std::string temporary_password;
   Session owner;  // signed in, password changed

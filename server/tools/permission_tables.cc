@@ -48,7 +48,13 @@ std::vector<std::string> strings(const json& doc, const char* name) {
 void require_within(const std::vector<std::string>& items, const std::set<std::string>& allowed,
                     const std::string& what) {
   for (const auto& item : items) {
-    if (!allowed.count(item)) throw std::runtime_error(what + " names unknown `" + item + "`");
+    if (!allowed.count(item)) {
+      std::string message = what;
+      message += " names unknown `";
+      message += item;
+      message += "`";
+      throw std::runtime_error(message);
+    }
   }
 }
 

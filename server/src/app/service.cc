@@ -24,10 +24,10 @@ struct Service::Parts {
   std::unique_ptr<domain::Mailer> mailer;
   std::unique_ptr<storage::sqlite::SqliteStore> store;
   // Failed sign-ins: 5 per account and 100 per address in 15 minutes.
-  domain::AttemptLimiter by_account{5, 15 * 60 * 1000};
-  domain::AttemptLimiter by_address{100, 15 * 60 * 1000};
+  domain::AttemptLimiter by_account{5, int64_t{15} * 60 * 1000};
+  domain::AttemptLimiter by_address{100, int64_t{15} * 60 * 1000};
   // Reset codes requested: 5 per account or address in 15 minutes.
-  domain::AttemptLimiter resets{5, 15 * 60 * 1000};
+  domain::AttemptLimiter resets{5, int64_t{15} * 60 * 1000};
   std::unique_ptr<domain::Deps> deps;
   std::unique_ptr<http::Router> router;
   std::unique_ptr<http::HttpServer> server;

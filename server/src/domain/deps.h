@@ -11,13 +11,13 @@
 namespace mv::domain {
 
 struct Lifetimes {
-  int64_t access_token_ms = 15 * 60 * 1000;
+  int64_t access_token_ms = int64_t{15} * 60 * 1000;
   int64_t refresh_token_ms = int64_t{30} * 24 * 60 * 60 * 1000;
-  int64_t reset_code_ms = 15 * 60 * 1000;
+  int64_t reset_code_ms = int64_t{15} * 60 * 1000;
   // A refresh token that was just rotated is still honoured this long, because
   // the interface may renew a token and refresh its session at the same moment
   // with the same refresh token. Later replays are treated as theft.
-  int64_t refresh_reuse_grace_ms = 30 * 1000;
+  int64_t refresh_reuse_grace_ms = int64_t{30} * 1000;
 };
 
 struct Deps {

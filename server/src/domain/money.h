@@ -13,7 +13,8 @@ namespace mv::domain {
 struct Kobo {
   int64_t value = 0;
   friend bool operator==(Kobo, Kobo) = default;
-  friend auto operator<=>(Kobo, Kobo) = default;
+  // clang-tidy 14 reads the defaulted <=> as a comparison with a literal 0.
+  friend auto operator<=>(Kobo, Kobo) = default;  // NOLINT(modernize-use-nullptr)
   Kobo operator+(Kobo o) const { return {value + o.value}; }
   Kobo operator-(Kobo o) const { return {value - o.value}; }
 };
@@ -21,7 +22,7 @@ struct Kobo {
 struct Quarters {
   int64_t value = 0;
   friend bool operator==(Quarters, Quarters) = default;
-  friend auto operator<=>(Quarters, Quarters) = default;
+  friend auto operator<=>(Quarters, Quarters) = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // None when `naira` has more than two decimals or is out of range.

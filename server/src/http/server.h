@@ -25,7 +25,7 @@ struct HttpSettings {
   std::vector<std::string> cors_origins;
   // One limit for every transfer encoding, enforced while reading: a longer
   // body is refused with 400 and never held in memory.
-  size_t max_body_bytes = 1024 * 1024;
+  size_t max_body_bytes = size_t{1024} * 1024;
   size_t max_header_bytes = 16 * 1024;  // request line and header fields together
   int worker_threads = 16;              // run the Router
   size_t max_queued_requests = 64;      // complete requests waiting for a worker; more: 503

@@ -19,11 +19,6 @@ std::string day(Fields& f, const char* name) {
   return v.value_or("");
 }
 
-std::optional<std::string> non_empty(const std::optional<std::string>& v) {
-  if (!v || v->empty()) return std::nullopt;
-  return v;
-}
-
 }  // namespace
 
 domain::NewDocument read_document(const nlohmann::json& body, domain::DocumentKind kind) {
