@@ -111,10 +111,12 @@ async function signedInAtPos(options) {
   return { app, pos };
 }
 
-// Ringing up the sales one by one through the screen takes a few minutes.
+// Ringing up the sales one by one through the screen takes minutes: about six
+// on two cores, more while other builds share them (the limit is a guard
+// against a hang, not a measure).
 test(
   `${SALES} sales on a line that refuses and cuts answers reach the service once each`,
-  { timeout: 420000 },
+  { timeout: 600000 },
   async (t) => {
     const { app, pos } = await signedInAtPos();
     t.after(() => app.host.close());
