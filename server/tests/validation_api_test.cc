@@ -91,7 +91,7 @@ TEST_F(ValidationApi, BadBodiesAreRefusedWithAClearMessageAndStoreNothing) {
 
 TEST_F(ValidationApi, ATenMegabyteBodyIsRefusedAndTheServiceCarriesOn) {
   Registered b = register_business("big");
-  std::string huge = R"({"name": ")" + std::string(10 * 1024 * 1024, 'x') + R"("})";
+  std::string huge = R"({"name": ")" + std::string(size_t{10} * 1024 * 1024, 'x') + R"("})";
   Reply r = api_->send_raw("POST", "/api/v1/categories/business", huge, b.owner.access);
   EXPECT_EQ(r.status, 400) << r.raw.substr(0, 200);
   EXPECT_NE(r.body["message"].get<std::string>().find("too large"), std::string::npos);
