@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # clang-tidy (the root .clang-tidy, or a part's own that inherits it) over
 # the host's and the service's sources; any finding fails.
-#   scripts/tidy.sh            host/ and server/
+#   scripts/tidy.sh            host/, server/ and bench/
 #   scripts/tidy.sh host       one part
 # It works from its own build folder, build/tidy/, configured without
 # precompiled headers: clang cannot read GCC's, and a source must compile
@@ -12,26 +12,23 @@ cd "$(dirname "$0")/.."
 # Inside build/, so it is ignored and cleaned with the rest.
 dir=build/tidy
 # Configured only, never built: the folder holds the compile commands.
-# --no-warn-unused-cli: a tree whose service has no MERCAVOLT_PCH option yet
-# still works, since nothing is compiled here and the precompiled header is
-# taken off the commands below.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-  -DMERCAVOLT_PCH=OFF --no-warn-unused-cli >/dev/null
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 
 # GCC's precompiled-header flags stay out of what clang-tidy reads, whatever
 # the service's CMake still adds.
 sed -i -E 's/ -Winvalid-pch//g; s/ -include [^ ]*cmake_pch\.hxx//g' "$dir/compile_commands.json"
 
 # Generated sources that tidied files include must exist before tidy runs:
-# name their targets here (none today; the host's file table is generated
-# but not tidied, and no tidied file includes it).
-generated_targets=()
+# the service's permission tables (from data/permissions.json). The host's
+# file table is generated but not tidied, and no tidied file includes it.
+generated_targets=(mercavolt-server-generated)
 if ((${#generated_targets[@]})); then
   cmake --build "$dir" -j 2 --target "${generated_targets[@]}"
 fi
 
 parts=("$@")
-((${#parts[@]})) || parts=(host server)
+((${#parts[@]})) || parts=(host server bench)
 mapfile -t sources < <(git ls-files "${parts[@]/%//*.cc}")
 # One file per clang-tidy, two at a time (the machine has two cores); every
 # warning is an error, so a finding fails its file and xargs reports it.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -56,6 +57,7 @@ Figures load(int port, int clients, double seconds,
   std::atomic<bool> stop{false};
   std::atomic<size_t> failed{0};
   std::vector<std::thread> threads;
+  threads.reserve(static_cast<size_t>(clients));
   auto started = Clock::now();
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
@@ -129,9 +131,7 @@ void print_tail(int clients, const Figures& f) {
       f.failed);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   double seconds = 5;
   int64_t max_records = 100000;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -270,4 +270,18 @@ int main(int argc, char** argv) {
   service.wait();
   std::filesystem::remove_all(dir);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A failed request or a full disk ends the run with its reason, not an abort.
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "service bench: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "service bench: failed\n");
+  }
+  return 1;
 }

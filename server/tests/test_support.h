@@ -17,15 +17,15 @@ namespace mv::test {
 
 using nlohmann::json;
 
-struct Reply {
+// clang-tidy 14 takes the implicit noexcept moves of the json-holding structs
+// below for ones that may throw; nlohmann::json moves without throwing.
+struct Reply {     // NOLINT(bugprone-exception-escape)
   int status = 0;  // 0: no answer at all
   json body;
   std::string raw;
   std::map<std::string, std::string> headers;
 };
 
-// clang-tidy 14 takes the implicit noexcept moves of these json-holding
-// structs for ones that may throw; nlohmann::json moves without throwing.
 struct Session {  // NOLINT(bugprone-exception-escape)
   std::string access;
   std::string refresh;

@@ -26,11 +26,11 @@ struct HttpSettings {
   // One limit for every transfer encoding, enforced while reading: a longer
   // body is refused with 400 and never held in memory.
   size_t max_body_bytes = size_t{1024} * 1024;
-  size_t max_header_bytes = 16 * 1024;  // request line and header fields together
-  int worker_threads = 16;              // run the Router
-  size_t max_queued_requests = 64;      // complete requests waiting for a worker; more: 503
-  int io_threads = 2;                   // read and write sockets
-  int max_connections = 512;            // open at once; more are refused with 503
+  size_t max_header_bytes = size_t{16} * 1024;  // request line and header fields together
+  int worker_threads = 16;                      // run the Router
+  size_t max_queued_requests = 64;              // complete requests waiting for a worker; more: 503
+  int io_threads = 2;                           // read and write sockets
+  int max_connections = 512;                    // open at once; more are refused with 503
   // A request's header must be complete this long after its first byte (after
   // the connection opened, for the first request), and its body this long after.
   std::chrono::milliseconds header_timeout{10000};
