@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # clang-tidy (the root .clang-tidy, or a part's own that inherits it) over
 # the host's and the service's sources; any finding fails.
-#   scripts/tidy.sh            host/, server/ and bench/
+#   scripts/tidy.sh            host/, server/ and the C++ benchmarks
 #   scripts/tidy.sh host       one part
 # It works from its own build folder, build/tidy/, configured without
 # precompiled headers: clang cannot read GCC's, and a source must compile
@@ -27,8 +27,10 @@ if ((${#generated_targets[@]})); then
   cmake --build "$dir" -j 2 --target "${generated_targets[@]}"
 fi
 
+# Only the benchmarks CMake builds have compile commands (bench/startup is
+# built by its own script).
 parts=("$@")
-((${#parts[@]})) || parts=(host server bench)
+((${#parts[@]})) || parts=(host server bench/common bench/service bench/inventory)
 mapfile -t sources < <(git ls-files "${parts[@]/%//*.cc}")
 # One file per clang-tidy, two at a time (the machine has two cores); every
 # warning is an error, so a finding fails its file and xargs reports it.
