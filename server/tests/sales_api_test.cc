@@ -56,6 +56,7 @@ class SalesApi : public ServiceTest {
 
   // A sale as the checkout sends it, paid in cash by a walk-in customer.
   // Taken by value: a braced single line must become a list of one, not the line itself.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): the copy is that conversion.
   json sale(json lines, json extra = json::object()) {
     return cash_sale(biz_.first_branch_id, lines, extra);
   }
@@ -163,6 +164,7 @@ TEST_F(SalesApi, ConcurrentCheckoutsGetUniqueSequentialInvoiceNumbers) {
   constexpr int kEach = 6;
   std::vector<std::vector<std::string>> got(kThreads);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       Client c(port_);
@@ -449,8 +451,10 @@ TEST_F(SalesApi, APriceOtherThanTheItemsOwnNeedsTheRightToChangeIt) {
     }
     if (r.status == 201) {
       ++stored;
-      for (const auto& l : c.lines)
-        pieces += l["packageType"] == "carton" ? 12 * l["quantity"].get<double>() : 1;
+      for (const auto& l : c.lines) {
+        pieces +=
+            l["packageType"] == "carton" ? static_cast<int>(12 * l["quantity"].get<double>()) : 1;
+      }
     }
   }
   // A refused sale takes nothing off the stock and stores nothing.
