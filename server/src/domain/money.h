@@ -34,6 +34,9 @@ std::optional<Quarters> quarters_from_quantity(double quantity);
 Kobo price_of(Quarters q, Kobo unit_price);
 
 double naira_of(Kobo k);
+// "₦1,250" or "₦83.33": grouped thousands, kobo only when there are any; for
+// what people read (messages, labels).
+std::string naira_text(Kobo k);
 double quantity_of(Quarters q);
 
 }  // namespace mv::domain

@@ -16,9 +16,13 @@ namespace {
 
 using storage::InventoryItemRow;
 
+constexpr const char* kOtherBranchItem = "This item belongs to another branch.";
+constexpr const char* kOwnBranchOnly = "You work in your own branch only.";
+
 InventoryItemRow live_item(storage::Tx& tx, const Actor& actor, const std::string& id) {
   auto item = tx.get<storage::InventoryRepo>().find(actor.business_id, id);
   if (!item) fail(ErrorKind::kNotFound, "Item not found.");
+  require_branch_in_reach(tx, actor, item->branch_id, kOtherBranchItem);
   return *item;
 }
 
@@ -128,6 +132,7 @@ void apply_fields(storage::Tx& tx, const Actor& actor, InventoryItemRow& row,
   if (in.name) row.name = *in.name;
   if (in.branch_id && *in.branch_id != row.branch_id) {
     require_branch(tx, actor, *in.branch_id);
+    require_branch_in_reach(tx, actor, *in.branch_id, kOwnBranchOnly);
     row.branch_id = *in.branch_id;
   }
   if (in.category) row.category = *in.category;
@@ -160,8 +165,31 @@ void apply_fields(storage::Tx& tx, const Actor& actor, InventoryItemRow& row,
 
 }  // namespace
 
-ItemPage list_items(storage::Tx& tx, const Actor& actor, const storage::InventoryFilter& filter,
+std::optional<std::string> tied_branch(storage::Tx& tx, const Actor& actor) {
+  if (is_exempt_role(actor.role)) return std::nullopt;
+  auto user = tx.get<storage::UserRepo>().find(actor.business_id, actor.user_id);
+  if (!user || !user->branch_id || user->branch_id->empty()) return std::nullopt;
+  return user->branch_id;
+}
+
+std::optional<std::string> branch_in_reach(storage::Tx& tx, const Actor& actor,
+                                           const std::optional<std::string>& asked) {
+  auto own = tied_branch(tx, actor);
+  if (!own) return asked;
+  if (asked && *asked != *own) fail(ErrorKind::kForbidden, kOwnBranchOnly);
+  return own;
+}
+
+void require_branch_in_reach(storage::Tx& tx, const Actor& actor, const std::string& branch_id,
+                             const std::string& refusal) {
+  auto own = tied_branch(tx, actor);
+  if (own && *own != branch_id) fail(ErrorKind::kForbidden, refusal);
+}
+
+ItemPage list_items(storage::Tx& tx, const Actor& actor, const storage::InventoryFilter& asked,
                     const PageRequest& page) {
+  storage::InventoryFilter filter = asked;
+  filter.branch_id = branch_in_reach(tx, actor, asked.branch_id);
   ItemPage out;
   int64_t total = tx.get<storage::InventoryRepo>().count(actor.business_id, filter);
   out.meta = page_meta(total, page);
@@ -178,6 +206,7 @@ storage::InventoryItemRow find_item_by_barcode(storage::Tx& tx, const Actor& act
                                                const std::string& code) {
   auto item = tx.get<storage::InventoryRepo>().find_by_barcode(actor.business_id, code);
   if (!item) fail(ErrorKind::kNotFound, "No item found for barcode \"" + code + "\".");
+  require_branch_in_reach(tx, actor, item->branch_id, kOtherBranchItem);
   return *item;
 }
 
@@ -188,6 +217,7 @@ storage::InventoryItemRow create_item(storage::Tx& tx, Deps& deps, const Actor& 
   row.business_id = actor.business_id;
   row.branch_id = in.branch_id.value_or("");
   require_branch(tx, actor, row.branch_id);
+  require_branch_in_reach(tx, actor, row.branch_id, kOwnBranchOnly);
   apply_fields(tx, actor, row, in);
   if (!in.total_quantity) row.total_quantity_q = pieces_from_packages(row);
   row.created_at = row.updated_at = deps.clock.now_ms();

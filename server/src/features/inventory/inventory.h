@@ -65,6 +65,19 @@ struct ItemDetails {
   storage::AdjustmentTotals totals;
 };
 
+// Staff tied to a branch work on that branch's stock and sales alone; owners
+// and staff of every branch reach every branch of the business.
+// The branch the actor is tied to, or none.
+std::optional<std::string> tied_branch(storage::Tx& tx, const Actor& actor);
+// The branch a list is narrowed to: `asked` for an untied actor, the actor's
+// own branch for a tied one (kForbidden when `asked` names another).
+std::optional<std::string> branch_in_reach(storage::Tx& tx, const Actor& actor,
+                                           const std::optional<std::string>& asked);
+// kForbidden with `refusal` as its message when `branch_id` is beyond the
+// actor's reach.
+void require_branch_in_reach(storage::Tx& tx, const Actor& actor, const std::string& branch_id,
+                             const std::string& refusal);
+
 ItemPage list_items(storage::Tx& tx, const Actor& actor, const storage::InventoryFilter& filter,
                     const PageRequest& page);
 storage::InventoryItemRow get_item(storage::Tx& tx, const Actor& actor, const std::string& id);

@@ -112,23 +112,6 @@ void draw_symbol(cairo_t* cr, const zint_vector& v, double x, double y, double w
 
 }  // namespace
 
-std::string naira_text(domain::Kobo amount) {
-  int64_t kobo = amount.value < 0 ? -amount.value : amount.value;
-  std::string whole = std::to_string(kobo / 100);
-  std::string grouped;
-  for (size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
-    grouped += whole[i];
-  }
-  std::string out = std::string(amount.value < 0 ? "-" : "") + "\xE2\x82\xA6" + grouped;
-  if (kobo % 100 != 0) {
-    char frac[4];
-    std::snprintf(frac, sizeof frac, ".%02d", static_cast<int>(kobo % 100));
-    out += frac;
-  }
-  return out;
-}
-
 std::string render_label_pdf(const LabelContent& label, int copies) {
   std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
   if (!symbol) throw std::runtime_error("out of memory for the barcode symbol");

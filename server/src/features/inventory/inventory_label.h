@@ -24,6 +24,6 @@ struct LabelContent {
 std::string render_label_pdf(const LabelContent& label, int copies);
 
 // "₦1,250" or "₦83.33": grouped thousands, kobo only when there are any.
-std::string naira_text(domain::Kobo amount);
+using domain::naira_text;
 
 }  // namespace mv::labels

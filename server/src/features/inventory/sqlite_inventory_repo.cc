@@ -333,11 +333,12 @@ class SqliteInventoryRepo : public InventoryRepo {
 
   AdjustmentTotals adjustment_totals(const std::string& business_id,
                                      const std::string& item_id) override {
-    Query q(db_,
-            "SELECT COUNT(*), "
-            "COALESCE(SUM(CASE WHEN updated_q > previous_q THEN updated_q - previous_q END), 0), "
-            "COALESCE(SUM(CASE WHEN updated_q < previous_q THEN previous_q - updated_q END), 0) "
-            "FROM inventory_adjustments WHERE business_id = ? AND item_id = ?");
+    Query q(
+        db_,
+        "SELECT COUNT(*), "
+        "COALESCE(wide_sum(CASE WHEN updated_q > previous_q THEN updated_q - previous_q END), 0), "
+        "COALESCE(wide_sum(CASE WHEN updated_q < previous_q THEN previous_q - updated_q END), 0) "
+        "FROM inventory_adjustments WHERE business_id = ? AND item_id = ?");
     q.bind(business_id).bind(item_id);
     AdjustmentTotals t;
     if (q.next()) {

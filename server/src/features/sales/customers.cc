@@ -2,17 +2,29 @@
 
 #include "domain/crypto.h"
 #include "domain/errors.h"
+#include "features/inventory/inventory.h"
 #include "features/sales/sale_repo.h"
 #include "storage/store.h"
 
 namespace mv::domain {
 namespace {
 
-storage::SaleFilter customer_sales(const std::string& id, const Period& period) {
+// The customer's sales in the period, in the actor's reach: staff tied to a
+// branch see what the customer bought there.
+storage::SaleFilter customer_sales(storage::Tx& tx, const Actor& actor, const std::string& id,
+                                   const Period& period) {
   storage::SaleFilter f;
+  f.branch_id = branch_in_reach(tx, actor, std::nullopt);
   f.customer_id = id;
   f.from_ms = period.from_ms;
   f.to_ms = period.to_ms;
+  return f;
+}
+
+// Every sale of the customer, in every branch.
+storage::SaleFilter any_sale_of(const std::string& id) {
+  storage::SaleFilter f;
+  f.customer_id = id;
   return f;
 }
 
@@ -73,7 +85,7 @@ storage::CustomerRow archive_customer(storage::Tx& tx, Deps& deps, const Actor& 
 
 void remove_customer(storage::Tx& tx, const Actor& actor, const std::string& id) {
   get_customer(tx, actor, id);
-  if (tx.get<storage::SaleRepo>().count(actor.business_id, customer_sales(id, {})) > 0) {
+  if (tx.get<storage::SaleRepo>().count(actor.business_id, any_sale_of(id)) > 0) {
     fail(ErrorKind::kConflict,
          "This customer has sales history and cannot be deleted — archive them instead.");
   }
@@ -83,12 +95,17 @@ void remove_customer(storage::Tx& tx, const Actor& actor, const std::string& id)
 CustomerSummary customer_summary(storage::Tx& tx, const Actor& actor, const std::string& id,
                                  const Period& period) {
   get_customer(tx, actor, id);
-  auto row =
-      tx.get<storage::SaleRepo>().customer_summary(actor.business_id, customer_sales(id, period));
+  auto row = tx.get<storage::SaleRepo>().customer_summary(actor.business_id,
+                                                          customer_sales(tx, actor, id, period));
   CustomerSummary out;
   out.purchases = row.count;
   out.spent = Kobo{row.spent_kobo};
-  if (row.count > 0) out.average = Kobo{(row.spent_kobo * 2 + row.count) / (row.count * 2)};
+  if (row.count > 0) {
+    // Rounded half up; in 128 bits, as the spend may be as large as 64 bits hold.
+    __extension__ typedef __int128 Wide;
+    Wide doubled = static_cast<Wide>(row.spent_kobo) * 2 + row.count;
+    out.average = Kobo{static_cast<int64_t>(doubled / (static_cast<Wide>(row.count) * 2))};
+  }
   out.last_purchase_ms = row.last_at;
   return out;
 }
@@ -97,8 +114,8 @@ std::vector<storage::TopProductRow> customer_top_products(storage::Tx& tx, const
                                                           const std::string& id,
                                                           const Period& period, int64_t limit) {
   get_customer(tx, actor, id);
-  return tx.get<storage::SaleRepo>().top_products(actor.business_id, customer_sales(id, period),
-                                                  limit);
+  return tx.get<storage::SaleRepo>().top_products(actor.business_id,
+                                                  customer_sales(tx, actor, id, period), limit);
 }
 
 }  // namespace mv::domain

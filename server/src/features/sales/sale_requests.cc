@@ -14,22 +14,26 @@ using domain::ErrorKind;
 using nlohmann::json;
 
 constexpr int64_t kDayMs = 86400000;
-// A million packages on one line, a hundred million naira a unit: the products
-// and their sums over every line stay far inside 64 bits of kobo.
+// A million packages on one line, a hundred million naira a unit: a line's
+// product stays far inside 64 bits of kobo (the domain bounds what the line
+// and the sale may come to, see kMaxSaleKobo).
 constexpr int64_t kMaxQuantityQ = int64_t{1000000} * 4;
 constexpr int64_t kMaxUnitKobo = int64_t{100000000} * 100;
+// Payments and discounts: up to what a whole sale may come to.
+constexpr int64_t kMaxPaymentKobo = domain::kMaxSaleKobo;
 
 const std::vector<std::string> kPackages = {"carton", "roll", "pack", "piece"};
 const std::vector<std::string> kMethods = {"cash", "bank", "partial", "debt"};
 
-domain::Kobo amount(Fields& f, const char* name, bool required) {
+// An amount from 0 to `max_kobo`.
+domain::Kobo amount(Fields& f, const char* name, bool required, int64_t max_kobo) {
   auto k = f.opt_money(name);
   if (!k) {
     if (required && !f.has(name)) f.problem(std::string(name) + " is required");
     return {};
   }
-  if (k->value < 0 || k->value > kMaxUnitKobo) {
-    f.problem(std::string(name) + " must be from 0 to 100000000");
+  if (k->value < 0 || k->value > max_kobo) {
+    f.problem(std::string(name) + " must be from 0 to " + std::to_string(max_kobo / 100));
     return {};
   }
   return *k;
@@ -53,8 +57,8 @@ domain::NewSaleLine read_line(const json& item, size_t index, std::vector<std::s
   } else if (q) {
     line.quantity = *q;
   }
-  line.selling_price = amount(f, "sellingPrice", /*required=*/true);
-  line.discount = amount(f, "discount", /*required=*/false);
+  line.selling_price = amount(f, "sellingPrice", /*required=*/true, kMaxUnitKobo);
+  line.discount = amount(f, "discount", /*required=*/false, kMaxPaymentKobo);
   try {
     f.done();
   } catch (const DomainError& e) {
@@ -107,8 +111,8 @@ domain::NewSale read_sale(const json& body) {
       f.problem("splitPayment must be an object with cash and bank");
     } else {
       Fields s(split);
-      in.split_cash = amount(s, "cash", /*required=*/true);
-      in.split_bank = amount(s, "bank", /*required=*/true);
+      in.split_cash = amount(s, "cash", /*required=*/true, kMaxPaymentKobo);
+      in.split_bank = amount(s, "bank", /*required=*/true, kMaxPaymentKobo);
       try {
         s.done();
       } catch (const DomainError& e) {
@@ -120,13 +124,15 @@ domain::NewSale read_sale(const json& body) {
   if (in.is_split && in.payment_method != "bank" && !in.payment_method.empty()) {
     f.problem("a split payment is sent with paymentMethod bank");
   }
-  if (f.has("amountPaid")) in.amount_paid = amount(f, "amountPaid", /*required=*/false);
+  if (f.has("amountPaid")) {
+    in.amount_paid = amount(f, "amountPaid", /*required=*/false, kMaxPaymentKobo);
+  }
   in.branch_id = f.text("branchId", 64);
   in.customer_id = non_empty(f.opt_text("customerId", 64));
   in.customer_name = f.opt_text("customerName", 200).value_or("");
   in.customer_phone = f.opt_text("customerPhone", 50).value_or("");
   in.customer_email = f.opt_text("customerEmail", 254).value_or("");
-  in.global_discount = amount(f, "globalDiscount", /*required=*/false);
+  in.global_discount = amount(f, "globalDiscount", /*required=*/false, kMaxPaymentKobo);
   in.customer_type = f.opt_text("customerType", 40).value_or("NORMAL");
   if (in.customer_type.empty()) in.customer_type = "NORMAL";
   in.save_as_customer = f.opt_bool("saveAsCustomer").value_or(false);

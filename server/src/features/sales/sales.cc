@@ -8,6 +8,7 @@
 #include "domain/errors.h"
 #include "features/branches/branch_repo.h"
 #include "features/branches/branches.h"
+#include "features/inventory/inventory.h"
 #include "features/inventory/inventory_repo.h"
 #include "features/sales/sale_repo.h"
 #include "features/staff/user_repo.h"
@@ -115,12 +116,74 @@ void check_payment(const NewSale& in, const SaleTotals& t) {
     }
   }
   if (in.is_split) {
-    // Compared in whole naira, as the checkout does: 600.40 + 399.70 pays 1,000.
+    // Compared in whole naira, as the checkout does: 600.40 + 399.70 pays
+    // 1,000, and a queued sale the checkout let through is not refused on
+    // replay. Parts are never negative (validation) and each is at most
+    // kMaxSaleKobo, so these sums are exact.
     auto naira = [](int64_t kobo) { return (kobo + 50) / 100; };
+    if (naira(in.split_cash.value) > naira(t.total.value) ||
+        naira(in.split_bank.value) > naira(t.total.value)) {
+      fail(ErrorKind::kInvalid,
+           "Neither split amount may be more than the total (" + naira_text(t.total) + ").");
+    }
     int64_t sum = in.split_cash.value + in.split_bank.value;
     if (naira(sum) != naira(t.total.value)) {
-      fail(ErrorKind::kInvalid, "Split amounts must add up to the total.");
+      fail(ErrorKind::kInvalid, "Split amounts (" + naira_text(Kobo{sum}) +
+                                    ") must add up to the total (" + naira_text(t.total) + ").");
     }
+  }
+}
+
+// Every line checked against its item before anything is written: the item
+// is in the seller's reach, the price is one the seller may charge, the item
+// has the package at a listed price (a missing package lists 0, which a seller
+// without the right to change prices could otherwise "match" and give goods
+// away), and the amounts stay within bounds.
+void check_lines(storage::Tx& tx, const Actor& actor, const NewSale& in) {
+  const bool may_change_prices = has_permission(actor, "edit_checkout_selling_price");
+  const std::optional<std::string> own = tied_branch(tx, actor);
+  for (const auto& l : in.lines) {
+    auto item = tx.get<storage::InventoryRepo>().find(actor.business_id, l.item_id);
+    if (!item) fail(ErrorKind::kNotFound, "Item not found.");
+    if (own && item->branch_id != *own) {
+      fail(ErrorKind::kForbidden,
+           item->name + " belongs to another branch; you sell from your own branch only.");
+    }
+    int64_t listed = listed_price_kobo(*item, l.package_type);
+    if (!may_change_prices && l.selling_price.value != listed) {
+      fail(ErrorKind::kForbidden, "You do not have permission to change the selling price of " +
+                                      item->name + " at checkout.");
+    }
+    if (listed <= 0) {
+      fail(ErrorKind::kInvalid, item->name + " is not sold by the " + l.package_type +
+                                    ": the item lists no " + l.package_type + " price.");
+    }
+    Kobo amount = price_of(l.quantity, l.selling_price);
+    if (amount.value > kMaxSaleKobo) {
+      fail(ErrorKind::kInvalid, "The line of " + item->name + " comes to " + naira_text(amount) +
+                                    "; a line may come to at most " +
+                                    naira_text(Kobo{kMaxSaleKobo}) + ".");
+    }
+    if (l.discount > amount) {
+      fail(ErrorKind::kInvalid, "The discount on " + item->name + " (" + naira_text(l.discount) +
+                                    ") is more than its line comes to (" + naira_text(amount) +
+                                    ").");
+    }
+  }
+}
+
+// The sale as a whole, once every line has passed check_lines.
+void check_sale_amounts(const NewSale& in, const SaleTotals& t) {
+  if (t.subtotal.value > kMaxSaleKobo) {
+    fail(ErrorKind::kInvalid, "This sale comes to " + naira_text(t.subtotal) +
+                                  "; a sale may come to at most " + naira_text(Kobo{kMaxSaleKobo}) +
+                                  ".");
+  }
+  Kobo after_lines = t.subtotal - t.line_discounts;
+  if (in.global_discount > after_lines) {
+    fail(ErrorKind::kInvalid, "The order discount (" + naira_text(in.global_discount) +
+                                  ") is more than the sale comes to after item discounts (" +
+                                  naira_text(after_lines) + ").");
   }
 }
 
@@ -169,11 +232,17 @@ std::optional<int64_t> day_start_ms(const std::string& day) {
 
 SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewSale& in) {
   check_rights(actor, in);
-  SaleTotals totals = sale_totals(in);
-  check_payment(in, totals);
   if (!tx.get<storage::BranchRepo>().find(actor.business_id, in.branch_id)) {
     fail(ErrorKind::kNotFound, "Branch not found.");
   }
+  require_branch_in_reach(tx, actor, in.branch_id,
+                          "You sell in your own branch only; this sale names another.");
+  check_lines(tx, actor, in);
+  // Each line is now at most kMaxSaleKobo and validation allows at most
+  // kMaxSaleLines of them, so these sums fit in 64 bits.
+  SaleTotals totals = sale_totals(in);
+  check_sale_amounts(in, totals);
+  check_payment(in, totals);
   int64_t now = deps.clock.now_ms();
 
   storage::SaleRow sale;
@@ -203,14 +272,10 @@ SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewS
   sale.balance_kobo = sale.total_kobo - sale.amount_paid_kobo;
   sale.created_at = now;
 
-  const bool may_change_prices = has_permission(actor, "edit_checkout_selling_price");
   for (const auto& l : in.lines) {
+    // Found again for each line: an item sold in two packages takes both off.
     auto item = tx.get<storage::InventoryRepo>().find(actor.business_id, l.item_id);
     if (!item) fail(ErrorKind::kNotFound, "Item not found.");
-    if (!may_change_prices && l.selling_price.value != listed_price_kobo(*item, l.package_type)) {
-      fail(ErrorKind::kForbidden, "You do not have permission to change the selling price of " +
-                                      item->name + " at checkout.");
-    }
     storage::SaleLineRow line;
     line.item_id = item->id;
     line.name = item->name;
@@ -259,6 +324,7 @@ SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewS
 SaleView get_sale(storage::Tx& tx, const Actor& actor, const std::string& id) {
   auto sale = tx.get<storage::SaleRepo>().find(actor.business_id, id);
   if (!sale) fail(ErrorKind::kNotFound, "Sale not found.");
+  require_branch_in_reach(tx, actor, sale->branch_id, "This sale belongs to another branch.");
   SaleView v;
   v.sale = std::move(*sale);
   v.branch = tx.get<storage::BranchRepo>().find(actor.business_id, v.sale.branch_id);
@@ -271,8 +337,10 @@ SaleView get_sale(storage::Tx& tx, const Actor& actor, const std::string& id) {
   return v;
 }
 
-SalePage list_sales(storage::Tx& tx, const Actor& actor, const storage::SaleFilter& filter,
+SalePage list_sales(storage::Tx& tx, const Actor& actor, const storage::SaleFilter& asked,
                     const PageRequest& page) {
+  storage::SaleFilter filter = asked;
+  filter.branch_id = branch_in_reach(tx, actor, asked.branch_id);
   SalePage out;
   out.meta = page_meta(tx.get<storage::SaleRepo>().count(actor.business_id, filter), page);
   std::map<std::string, std::optional<storage::BranchRow>> branches;
@@ -310,8 +378,8 @@ SalePage list_sales(storage::Tx& tx, const Actor& actor, const storage::SaleFilt
 storage::SaleFigures sale_figures(storage::Tx& tx, Deps& deps, const Actor& actor,
                                   const std::optional<std::string>& branch_id) {
   int64_t today = floor_day(deps.clock.now_ms());
-  return tx.get<storage::SaleRepo>().figures(actor.business_id, branch_id, today,
-                                             today - 6 * kDayMs);
+  return tx.get<storage::SaleRepo>().figures(
+      actor.business_id, branch_in_reach(tx, actor, branch_id), today, today - 6 * kDayMs);
 }
 
 }  // namespace mv::domain

@@ -19,6 +19,11 @@
 
 namespace mv::domain {
 
+// The most one sale, or one line of it, may come to: ₦10,000,000,000. Far
+// beyond any shop's till, and small enough that millions of such sales still
+// sum exactly in 64 bits of kobo. Payments and discounts are bounded by it too.
+inline constexpr int64_t kMaxSaleKobo = int64_t{10'000'000'000} * 100;
+
 struct NewSaleLine {
   std::string item_id;
   Quarters quantity;         // above 0
@@ -72,7 +77,14 @@ struct SalePage {
   PageMeta meta;
 };
 
+// Refuses (kInvalid) a line whose item lacks the package or lists no price for
+// it, a line or sale beyond kMaxSaleKobo, a line discount beyond its line's
+// amount and an order discount beyond what the lines come to after theirs;
+// a tied staff member (see tied_branch) sells only their own branch's items
+// in their own branch (kForbidden).
 SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewSale& in);
+// For staff tied to a branch the one sale, the list and the figures cover that
+// branch alone; asking for another branch's is kForbidden.
 SaleView get_sale(storage::Tx& tx, const Actor& actor, const std::string& id);
 SalePage list_sales(storage::Tx& tx, const Actor& actor, const storage::SaleFilter& filter,
                     const PageRequest& page);

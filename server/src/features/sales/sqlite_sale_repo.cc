@@ -325,41 +325,41 @@ class SqliteSaleRepo : public SaleRepo {
     // up to the sale's total.
     std::string sql =
         "SELECT "
-        "COALESCE(SUM(CASE WHEN s.created_at >= ?1 THEN s.total_kobo END), 0), "
-        "COALESCE(SUM(CASE WHEN s.created_at >= ?1 THEN CASE "
+        "COALESCE(wide_sum(CASE WHEN s.created_at >= ?1 THEN s.total_kobo END), 0), "
+        "COALESCE(wide_sum(CASE WHEN s.created_at >= ?1 THEN CASE "
         "  WHEN s.is_split THEN MIN(s.split_cash_kobo, s.total_kobo) "
         "  WHEN s.payment_method = 'cash' THEN s.total_kobo ELSE 0 END END), 0), "
-        "COALESCE(SUM(CASE WHEN s.created_at >= ?1 THEN CASE "
+        "COALESCE(wide_sum(CASE WHEN s.created_at >= ?1 THEN CASE "
         "  WHEN s.is_split THEN s.total_kobo - MIN(s.split_cash_kobo, s.total_kobo) "
         "  WHEN s.payment_method = 'bank' THEN s.total_kobo ELSE 0 END END), 0), "
         "COUNT(CASE WHEN s.created_at >= ?1 THEN 1 END), "
         "COUNT(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?1 THEN 1 END), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?1 "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?1 "
         "  THEN s.total_kobo END), 0), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?1 "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?1 "
         "  THEN COALESCE(d.remaining_kobo, s.balance_kobo) END), 0), "
         "COUNT(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?2 THEN 1 END), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?2 "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?2 "
         "  THEN s.total_kobo END), 0), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?2 "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'debt' AND s.created_at >= ?2 "
         "  THEN COALESCE(d.remaining_kobo, s.balance_kobo) END), 0), "
         "COUNT(CASE WHEN s.payment_method = 'debt' THEN 1 END), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'debt' THEN s.total_kobo END), 0), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'debt' "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'debt' THEN s.total_kobo END), 0), "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'debt' "
         "  THEN COALESCE(d.remaining_kobo, s.balance_kobo) END), 0), "
         "COUNT(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?1 THEN 1 END), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?1 "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?1 "
         "  THEN s.total_kobo END), 0), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?1 "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?1 "
         "  THEN COALESCE(d.remaining_kobo, s.balance_kobo) END), 0), "
         "COUNT(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?2 THEN 1 END), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?2 "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?2 "
         "  THEN s.total_kobo END), 0), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?2 "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'partial' AND s.created_at >= ?2 "
         "  THEN COALESCE(d.remaining_kobo, s.balance_kobo) END), 0), "
         "COUNT(CASE WHEN s.payment_method = 'partial' THEN 1 END), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'partial' THEN s.total_kobo END), 0), "
-        "COALESCE(SUM(CASE WHEN s.payment_method = 'partial' "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'partial' THEN s.total_kobo END), 0), "
+        "COALESCE(wide_sum(CASE WHEN s.payment_method = 'partial' "
         "  THEN COALESCE(d.remaining_kobo, s.balance_kobo) END), 0) "
         "FROM sales s LEFT JOIN debts d ON d.id = s.debt_id AND d.business_id = s.business_id "
         "AND d.deleted_at IS NULL WHERE s.business_id = ?3";
@@ -388,7 +388,7 @@ class SqliteSaleRepo : public SaleRepo {
   CustomerSummaryRow customer_summary(const std::string& business_id,
                                       const SaleFilter& f) override {
     std::string sql =
-        "SELECT COUNT(*), COALESCE(SUM(s.total_kobo), 0), MAX(s.created_at) FROM sales s" +
+        "SELECT COUNT(*), COALESCE(wide_sum(s.total_kobo), 0), MAX(s.created_at) FROM sales s" +
         sale_where(f);
     Query q(db_, sql.c_str());
     bind_sale_filter(q, business_id, f);
@@ -405,11 +405,11 @@ class SqliteSaleRepo : public SaleRepo {
                                           int64_t limit) override {
     // Amounts per line in kobo: quarters × price / 4, rounded half up.
     std::string sql =
-        "SELECT l.item_id, MAX(l.name), SUM(l.quantity_q), COUNT(DISTINCT l.sale_id), "
-        "SUM((l.quantity_q * l.selling_kobo + 2) / 4 - l.discount_kobo) "
+        "SELECT l.item_id, MAX(l.name), wide_sum(l.quantity_q), COUNT(DISTINCT l.sale_id), "
+        "wide_sum((l.quantity_q * l.selling_kobo + 2) / 4 - l.discount_kobo) "
         "FROM sale_lines l JOIN sales s ON s.id = l.sale_id" +
         sale_where(f) +
-        " GROUP BY l.item_id ORDER BY SUM(l.quantity_q) DESC, 5 DESC, l.item_id LIMIT ?";
+        " GROUP BY l.item_id ORDER BY wide_sum(l.quantity_q) DESC, 5 DESC, l.item_id LIMIT ?";
     Query q(db_, sql.c_str());
     bind_sale_filter(q, business_id, f);
     q.bind(limit);

@@ -1,10 +1,62 @@
 #include "storage/sqlite/sqlite_db.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "storage/store.h"
 
 namespace mv::storage::sqlite {
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+
+// wide_sum(x): SUM that cannot overflow. SQLite's own SUM stops the whole
+// statement with "integer overflow" once the running total passes 64 bits,
+// which would make every report over a large enough history fail. This one
+// adds in 128 bits (no realistic number of rows can overflow that) and gives
+// the total clamped to 64 bits, or 0 over no rows. A REAL argument (an
+// integer product SQLite could not hold) counts as its nearest integer.
+void wide_sum_step(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+  auto* total = static_cast<Wide*>(sqlite3_aggregate_context(ctx, sizeof(Wide)));
+  if (!total) {
+    sqlite3_result_error_nomem(ctx);
+    return;
+  }
+  switch (sqlite3_value_numeric_type(argv[0])) {
+    case SQLITE_INTEGER:
+      *total += sqlite3_value_int64(argv[0]);
+      break;
+    case SQLITE_FLOAT: {
+      double v = sqlite3_value_double(argv[0]);
+      if (std::isnan(v)) break;
+      if (v >= 9.2e18) {
+        *total += kMost;
+      } else if (v <= -9.2e18) {
+        *total += kLeast;
+      } else {
+        *total += std::llround(v);
+      }
+      break;
+    }
+    default:  // NULL or text: skipped, as SUM skips NULL
+      break;
+  }
+}
+
+void wide_sum_final(sqlite3_context* ctx) {
+  auto* total = static_cast<Wide*>(sqlite3_aggregate_context(ctx, 0));
+  Wide v = total ? *total : 0;
+  if (v > kMost) v = kMost;
+  if (v < kLeast) v = kLeast;
+  sqlite3_result_int64(ctx, static_cast<int64_t>(v));
+}
+
+}  // namespace
 
 Db::Db(const std::string& path) {
   int rc =
@@ -23,6 +75,9 @@ Db::Db(const std::string& path) {
   // FULL: a commit that was acknowledged survives a crash or power loss.
   exec("PRAGMA synchronous=FULL");
   exec("PRAGMA foreign_keys=ON");
+  rc = sqlite3_create_function_v2(db_, "wide_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                  nullptr, wide_sum_step, wide_sum_final, nullptr);
+  if (rc != SQLITE_OK) fail(rc, "wide_sum");
 }
 
 Db::~Db() {

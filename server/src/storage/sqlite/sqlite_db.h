@@ -50,7 +50,8 @@ class Query {
 
 class Db {
  public:
-  // Opens (creating when missing) with WAL, synchronous=FULL and foreign keys.
+  // Opens (creating when missing) with WAL, synchronous=FULL and foreign keys,
+  // and with wide_sum(x), a SUM that clamps instead of failing on overflow.
   explicit Db(const std::string& path);
   ~Db();
   Db(const Db&) = delete;
