@@ -6,32 +6,33 @@ import {
   NO_BRANCH_TEXT,
   buildSaleRecord,
   checkoutProblem,
+  lineDiscountText,
+  orderDiscountText,
   splitMismatchText,
   type Transaction,
 } from './checkout';
 
-const cart: CartLine[] = [
-  {
-    key: 'i1-carton',
-    itemId: 'i1',
-    name: 'Indomie carton',
-    packageType: 'carton',
-    sellingPrice: 800,
-    quantity: 1.25,
-    discount: 0,
-    availableQty: 3,
-  },
-  {
-    key: 'i1-piece',
-    itemId: 'i1',
-    name: 'Indomie carton',
-    packageType: 'piece',
-    sellingPrice: 100,
-    quantity: 3,
-    discount: 50,
-    availableQty: 0,
-  },
-];
+const cartonLine: CartLine = {
+  key: 'i1-carton',
+  itemId: 'i1',
+  name: 'Indomie carton',
+  packageType: 'carton',
+  sellingPrice: 800,
+  quantity: 1.25,
+  discount: 0,
+  availableQty: 3,
+};
+const pieceLine: CartLine = {
+  key: 'i1-piece',
+  itemId: 'i1',
+  name: 'Indomie carton',
+  packageType: 'piece',
+  sellingPrice: 100,
+  quantity: 3,
+  discount: 50,
+  availableQty: 0,
+};
+const cart: CartLine[] = [cartonLine, pieceLine];
 // 800 × 1.25 + 100 × 3 − 50 = 1,250; with ₦250 off the order, 1,000 to pay.
 
 function transaction(change: Partial<Transaction> = {}): Transaction {
@@ -116,6 +117,22 @@ describe('checks before a sale goes', () => {
       null,
     ],
     ['debt to a saved customer', { paymentMethod: 'DEBT', selectedCustomer: saved }, null],
+    ['an order discount of everything left to pay', { globalDiscount: '1250' }, null],
+    [
+      'an order discount a kobo beyond what is left',
+      { globalDiscount: '1250.01' },
+      orderDiscountText(1250.01, 1250),
+    ],
+    [
+      'a line discount of its whole line',
+      { cart: [{ ...pieceLine, discount: 300 }], globalDiscount: '' },
+      null,
+    ],
+    [
+      'a line discount beyond its line, though not beyond the sale',
+      { cart: [cartonLine, { ...pieceLine, discount: 301 }], globalDiscount: '' },
+      lineDiscountText('Indomie carton', 301, 300),
+    ],
     [
       'part payment without a customer is refused before the amount is looked at',
       { paymentMethod: 'PARTIAL', amountReceived: '0' },

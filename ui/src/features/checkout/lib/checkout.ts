@@ -6,7 +6,7 @@ import { formatNaira } from '@/core/format';
 import { customerId, type Customer } from '@/core/records/customers/customer';
 import type { NewSale, NewSaleLine, SentPaymentMethod } from '@/core/records/sales/sale';
 import { cartTotals, readGlobalDiscount, readLineDiscount, type CartLine } from './cart';
-import { readAmount, roundNaira, toKobo } from '@/core/money/money';
+import { lineKobo, readAmount, roundNaira, toKobo } from '@/core/money/money';
 
 /** The payment buttons, in the order they are offered. */
 export const PAYMENT_KEYS = ['CASH', 'BANK', 'SPLIT', 'PARTIAL', 'DEBT'] as const;
@@ -43,6 +43,16 @@ export function splitMismatchText(sum: number, total: number): string {
   return `Split amounts (${formatNaira(sum)}) must add up to the total (${formatNaira(total)}).`;
 }
 
+/** A line discount beyond what its line comes to: the service refuses the sale. */
+export function lineDiscountText(name: string, discount: number, line: number): string {
+  return `The discount on ${name} (${formatNaira(discount)}) is more than its line comes to (${formatNaira(line)}).`;
+}
+
+/** An order discount beyond what the lines come to after their own discounts. */
+export function orderDiscountText(discount: number, left: number): string {
+  return `The order discount (${formatNaira(discount)}) is more than the sale comes to after item discounts (${formatNaira(left)}).`;
+}
+
 const SENT_METHOD: Record<PaymentKey, SentPaymentMethod> = {
   CASH: 'cash',
   BANK: 'bank',
@@ -62,6 +72,19 @@ function wholeNaira(kobo: number): number {
  */
 export function checkoutProblem(t: Transaction): string | null {
   if (!t.branchId) return NO_BRANCH_TEXT;
+  // The total alone never goes below 0, but a discount larger than what it
+  // comes off is refused by the service (and a queued sale would be dropped).
+  let afterLinesKobo = 0;
+  for (const line of t.cart) {
+    const amountKobo = lineKobo(line.sellingPrice, line.quantity);
+    const discountKobo = toKobo(readLineDiscount(line.discount));
+    if (discountKobo > amountKobo) {
+      return lineDiscountText(line.name, discountKobo / 100, amountKobo / 100);
+    }
+    afterLinesKobo += amountKobo - discountKobo;
+  }
+  const orderKobo = toKobo(readGlobalDiscount(t.globalDiscount));
+  if (orderKobo > afterLinesKobo) return orderDiscountText(orderKobo / 100, afterLinesKobo / 100);
   const total = cartTotals(t.cart, t.globalDiscount);
   if (t.paymentMethod === 'PARTIAL' || t.paymentMethod === 'DEBT') {
     const named = t.customerName.trim() !== '' && t.customerPhone.trim() !== '';
