@@ -334,13 +334,21 @@ TEST_F(SaleLimits, StaffTiedToABranchSellAndSeeOnlyThatBranch) {
   Session tied = add_staff(biz_, "tied@limits.ng", "SHOP_ATTENDANT", rights, home);
   Session roaming = add_staff(biz_, "roaming@limits.ng", "SHOP_ATTENDANT", rights);
 
-  // One sale in each branch, made by the owner.
-  Reply home_sale = api_->post("/api/v1/sales", sale({line(rice, 1, "piece", 1000)}), token_);
+  // One sale in each branch to the same customer, made by the owner; the
+  // yard's is owed.
+  Reply customer = api_->post("/api/v1/customers", {{"name", "Ada"}, {"phone", "0803"}}, token_);
+  ASSERT_EQ(customer.status, 201) << customer.raw;
+  const std::string ada = customer.body["data"]["_id"];
+  Reply home_sale = api_->post("/api/v1/sales",
+                               sale({line(rice, 1, "piece", 1000)}, {{"customerId", ada}}), token_);
   ASSERT_EQ(home_sale.status, 201) << home_sale.raw;
-  Reply yard_sale = api_->post(
-      "/api/v1/sales", cash_sale(yard, json::array({line(beans, 2, "piece", 1000)})), token_);
+  Reply yard_sale = api_->post("/api/v1/sales",
+                               cash_sale(yard, json::array({line(beans, 2, "piece", 1000)}),
+                                         {{"customerId", ada}, {"paymentMethod", "debt"}}),
+                               token_);
   ASSERT_EQ(yard_sale.status, 201) << yard_sale.raw;
   const std::string yard_sale_id = yard_sale.body["data"]["_id"];
+  const std::string yard_debt_id = yard_sale.body["data"]["debtId"]["_id"];
 
   // Selling: a tied attendant sells the home branch's items in the home branch only.
   struct Sell {
@@ -376,6 +384,7 @@ TEST_F(SaleLimits, StaffTiedToABranchSellAndSeeOnlyThatBranch) {
   const std::vector<Route> yard_routes = {
       {"GET", "/api/v1/sales?branchId=" + yard, nullptr},
       {"GET", "/api/v1/sales/" + yard_sale_id, nullptr},
+      {"GET", "/api/v1/debts/" + yard_debt_id, nullptr},
       {"GET", "/api/v1/inventory?branchId=" + yard, nullptr},
       {"GET", "/api/v1/inventory/" + beans + "/details", nullptr},
       {"GET", "/api/v1/inventory/" + beans + "/history", nullptr},
@@ -410,6 +419,14 @@ TEST_F(SaleLimits, StaffTiedToABranchSellAndSeeOnlyThatBranch) {
   EXPECT_EQ(tied_stock.body["data"][0]["name"], "Rice");
   Reply tied_lookup = api_->get("/api/v1/sales?branchId=" + home, tied.access);
   EXPECT_EQ(tied_lookup.status, 200) << tied_lookup.raw;
+  // The customer's record shows what they bought in the home branch.
+  Reply tied_summary = api_->get("/api/v1/customers/" + ada + "/summary", tied.access);
+  ASSERT_EQ(tied_summary.status, 200) << tied_summary.raw;
+  EXPECT_EQ(tied_summary.body["data"]["totalPurchases"], 1);
+  EXPECT_EQ(tied_summary.body["data"]["totalSpent"], 1000);
+  Reply tied_purchases = api_->get("/api/v1/customers/" + ada + "/sales", tied.access);
+  ASSERT_EQ(tied_purchases.status, 200) << tied_purchases.raw;
+  EXPECT_EQ(tied_purchases.body["meta"]["total"], 1);
 
   // The attendant of every branch and the owner see the yard.
   for (const Session* s : {&roaming, &biz_.owner}) {
@@ -419,6 +436,9 @@ TEST_F(SaleLimits, StaffTiedToABranchSellAndSeeOnlyThatBranch) {
     EXPECT_EQ(all.body["todayRevenue"], 4000);
     EXPECT_EQ(api_->get("/api/v1/sales/" + yard_sale_id, s->access).status, 200);
     EXPECT_EQ(api_->get("/api/v1/inventory/" + beans + "/details", s->access).status, 200);
+    EXPECT_EQ(api_->get("/api/v1/debts/" + yard_debt_id, s->access).status, 200);
+    Reply summary = api_->get("/api/v1/customers/" + ada + "/summary", s->access);
+    EXPECT_EQ(summary.body["data"]["totalPurchases"], 2) << summary.raw;
   }
   Reply roaming_sells =
       api_->post("/api/v1/sales", sale({line(beans, 1, "piece", 1000)}), roaming.access);
