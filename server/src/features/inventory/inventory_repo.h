@@ -101,6 +101,15 @@ class InventoryRepo {
                                                          const std::string& barcode,
                                                          const std::string& except_id) = 0;
 
+  // The selling price of one package ("carton", "roll", "pack", "box" or
+  // "piece") that was in effect at `at_ms`: the last one set at or before it.
+  // insert and update keep this history themselves, timed by the row's
+  // created_at and updated_at.
+  virtual std::optional<int64_t> selling_price_at(const std::string& business_id,
+                                                  const std::string& item_id,
+                                                  const std::string& package_type,
+                                                  int64_t at_ms) = 0;
+
   virtual void insert_adjustment(const StockAdjustmentRow& row) = 0;
   // Newest first.
   virtual std::vector<StockAdjustmentRow> history(const std::string& business_id,

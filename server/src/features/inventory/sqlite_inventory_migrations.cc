@@ -150,12 +150,35 @@ CREATE TRIGGER inventory_items_search_delete AFTER DELETE ON inventory_items
 END;
 )SQL";
 
+// Every selling price an item has listed, with the time it took effect, so a
+// sale rung up on a till that was offline is checked against the prices of
+// its own moment. Items already kept get their present prices as held since
+// always: nothing earlier was recorded.
+const char* const kPriceHistory = R"SQL(
+CREATE TABLE inventory_prices (
+  business_id TEXT NOT NULL REFERENCES businesses(id),
+  item_id TEXT NOT NULL REFERENCES inventory_items(id),
+  package_type TEXT NOT NULL,
+  selling_kobo INTEGER NOT NULL,
+  effective_from INTEGER NOT NULL
+);
+CREATE INDEX inventory_prices_by_item
+  ON inventory_prices(business_id, item_id, package_type, effective_from);
+INSERT INTO inventory_prices(business_id, item_id, package_type, selling_kobo, effective_from)
+  SELECT business_id, id, 'carton', carton_selling_kobo, 0 FROM inventory_items
+  UNION ALL SELECT business_id, id, 'roll', roll_selling_kobo, 0 FROM inventory_items
+  UNION ALL SELECT business_id, id, 'pack', pack_selling_kobo, 0 FROM inventory_items
+  UNION ALL SELECT business_id, id, 'box', box_selling_kobo, 0 FROM inventory_items
+  UNION ALL SELECT business_id, id, 'piece', piece_selling_kobo, 0 FROM inventory_items;
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> inventory_migrations() {
   return {
       {1, kItems, 2},
       {2, kSearchScopes, 4},
+      {3, kPriceHistory},
   };
 }
 

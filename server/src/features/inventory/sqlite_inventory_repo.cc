@@ -1,4 +1,6 @@
+#include <array>
 #include <string>
+#include <utility>
 
 #include "features/inventory/inventory_family.h"
 #include "features/inventory/inventory_repo.h"
@@ -192,6 +194,7 @@ class SqliteInventoryRepo : public InventoryRepo {
             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     bind_content(q, r);
     q.bind(r.id).bind(r.business_id).bind(r.created_at).run();
+    record_prices(r, r.created_at);
   }
 
   std::optional<InventoryItemRow> find(const std::string& business_id,
@@ -262,6 +265,19 @@ class SqliteInventoryRepo : public InventoryRepo {
             "WHERE business_id = ? AND id = ? AND deleted_at IS NULL");
     bind_content(q, r);
     q.bind(r.business_id).bind(r.id).run();
+    if (db_.changes() > 0) record_prices(r, r.updated_at);
+  }
+
+  std::optional<int64_t> selling_price_at(const std::string& business_id,
+                                          const std::string& item_id,
+                                          const std::string& package_type, int64_t at_ms) override {
+    Query q(db_,
+            "SELECT selling_kobo FROM inventory_prices WHERE business_id = ? AND item_id = ? AND "
+            "package_type = ? AND effective_from <= ? ORDER BY effective_from DESC, rowid DESC "
+            "LIMIT 1");
+    q.bind(business_id).bind(item_id).bind(package_type).bind(at_ms);
+    if (!q.next()) return std::nullopt;
+    return q.int64(0);
   }
 
   void remove(const std::string& business_id, const std::string& id, int64_t now) override {
@@ -282,6 +298,31 @@ class SqliteInventoryRepo : public InventoryRepo {
     q.bind(business_id).bind(barcode).bind(except_id);
     if (!q.next()) return std::nullopt;
     return read_item(q);
+  }
+
+  // Adds a price row for each package whose selling price differs from the
+  // last one recorded (every package, for a new item).
+  void record_prices(const InventoryItemRow& r, int64_t at_ms) {
+    const std::array<std::pair<const char*, int64_t>, 5> prices{{
+        {"carton", r.packages[kCarton].selling_kobo},
+        {"roll", r.packages[kRoll].selling_kobo},
+        {"pack", r.packages[kPack].selling_kobo},
+        {"box", r.packages[kBox].selling_kobo},
+        {"piece", r.piece_selling_kobo},
+    }};
+    for (const auto& [package_type, kobo] : prices) {
+      Query(db_,
+            "INSERT INTO inventory_prices(business_id, item_id, package_type, selling_kobo, "
+            "effective_from) SELECT ?1, ?2, ?3, ?4, ?5 WHERE (SELECT selling_kobo FROM "
+            "inventory_prices WHERE business_id = ?1 AND item_id = ?2 AND package_type = ?3 "
+            "ORDER BY effective_from DESC, rowid DESC LIMIT 1) IS NOT ?4")
+          .bind(r.business_id)
+          .bind(r.id)
+          .bind(std::string(package_type))
+          .bind(kobo)
+          .bind(at_ms)
+          .run();
+    }
   }
 
   void insert_adjustment(const StockAdjustmentRow& r) override {

@@ -136,6 +136,10 @@ domain::NewSale read_sale(const json& body) {
   in.customer_type = f.opt_text("customerType", 40).value_or("NORMAL");
   if (in.customer_type.empty()) in.customer_type = "NORMAL";
   in.save_as_customer = f.opt_bool("saveAsCustomer").value_or(false);
+  if (auto sold_at = f.opt_text("soldAt", 40)) {
+    in.sold_at_ms = domain::instant_ms(*sold_at);
+    if (!in.sold_at_ms) f.problem("soldAt must be a time such as 2026-12-15T09:30:00.000Z");
+  }
   for (const auto& p : line_problems) f.problem(p);
   // `items` and `splitPayment` were read above, outside Fields.
   try {

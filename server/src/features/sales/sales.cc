@@ -87,6 +87,19 @@ int64_t listed_price_kobo(const storage::InventoryItemRow& item, const std::stri
   return item.piece_selling_kobo;
 }
 
+// Whether the line's price is the one the item listed when the sale was rung
+// up: a till that sold while the service was out of reach charged the price it
+// knew, and that sale happened. Only for sales rung up within kPriceMemoryMs.
+bool held_when_sold(storage::Tx& tx, const Deps& deps, const NewSale& in,
+                    const storage::InventoryItemRow& item, const NewSaleLine& line) {
+  if (!in.sold_at_ms) return false;
+  // A time ahead of the service's clock finds today's prices, which pass anyway.
+  if (*in.sold_at_ms < deps.clock.now_ms() - kPriceMemoryMs) return false;
+  auto then = tx.get<storage::InventoryRepo>().selling_price_at(item.business_id, item.id,
+                                                                line.package_type, *in.sold_at_ms);
+  return then && *then == line.selling_price.value;
+}
+
 void check_rights(const Actor& actor, const NewSale& in) {
   bool line_discount = std::any_of(in.lines.begin(), in.lines.end(),
                                    [](const NewSaleLine& l) { return l.discount.value > 0; });
@@ -139,7 +152,7 @@ void check_payment(const NewSale& in, const SaleTotals& t) {
 // has the package at a listed price (a missing package lists 0, which a seller
 // without the right to change prices could otherwise "match" and give goods
 // away), and the amounts stay within bounds.
-void check_lines(storage::Tx& tx, const Actor& actor, const NewSale& in) {
+void check_lines(storage::Tx& tx, Deps& deps, const Actor& actor, const NewSale& in) {
   const bool may_change_prices = has_permission(actor, "edit_checkout_selling_price");
   const std::optional<std::string> own = tied_branch(tx, actor);
   for (const auto& l : in.lines) {
@@ -150,7 +163,8 @@ void check_lines(storage::Tx& tx, const Actor& actor, const NewSale& in) {
            item->name + " belongs to another branch; you sell from your own branch only.");
     }
     int64_t listed = listed_price_kobo(*item, l.package_type);
-    if (!may_change_prices && l.selling_price.value != listed) {
+    if (!may_change_prices && l.selling_price.value != listed &&
+        !held_when_sold(tx, deps, in, *item, l)) {
       fail(ErrorKind::kForbidden, "You do not have permission to change the selling price of " +
                                       item->name + " at checkout.");
     }
@@ -230,6 +244,30 @@ std::optional<int64_t> day_start_ms(const std::string& day) {
   return (era * 146097 + doe - 719468) * kDayMs;
 }
 
+std::optional<int64_t> instant_ms(const std::string& text) {
+  // The date part, then the time of day; anything but the exact shape fails.
+  if (text.size() < 20 || text.size() > 24 || text.back() != 'Z' || text[10] != 'T') {
+    return std::nullopt;
+  }
+  auto day = day_start_ms(text.substr(0, 10));
+  int hh = 0, mm = 0, ss = 0, used = 0;
+  if (!day || std::sscanf(text.c_str() + 11, "%2d:%2d:%2d%n", &hh, &mm, &ss, &used) != 3 ||
+      used != 8 || hh > 23 || mm > 59 || ss > 59 || text[13] != ':' || text[16] != ':') {
+    return std::nullopt;
+  }
+  int64_t ms = 0;
+  std::string rest = text.substr(19, text.size() - 20);
+  if (!rest.empty()) {
+    if (rest.size() < 2 || rest[0] != '.') return std::nullopt;
+    for (size_t i = 1; i < 4; ++i) {
+      char ch = i < rest.size() ? rest[i] : '0';
+      if (ch < '0' || ch > '9') return std::nullopt;
+      ms = ms * 10 + (ch - '0');
+    }
+  }
+  return *day + ((hh * 60 + mm) * 60 + ss) * int64_t{1000} + ms;
+}
+
 SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewSale& in) {
   check_rights(actor, in);
   if (!tx.get<storage::BranchRepo>().find(actor.business_id, in.branch_id)) {
@@ -237,7 +275,7 @@ SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewS
   }
   require_branch_in_reach(tx, actor, in.branch_id,
                           "You sell in your own branch only; this sale names another.");
-  check_lines(tx, actor, in);
+  check_lines(tx, deps, actor, in);
   // Each line is now at most kMaxSaleKobo and validation allows at most
   // kMaxSaleLines of them, so these sums fit in 64 bits.
   SaleTotals totals = sale_totals(in);

@@ -47,7 +47,15 @@ struct NewSale {
   Kobo global_discount;
   std::string customer_type = "NORMAL";
   bool save_as_customer = false;
+  // When the till rang the sale up (ms since the epoch), if it says: a sale
+  // queued while the service was out of reach arrives later, and may carry a
+  // price the item has had since.
+  std::optional<int64_t> sold_at_ms;
 };
+
+// How long after a sale was rung up its line prices are still checked against
+// the prices of that moment; older sales are checked against today's.
+constexpr int64_t kPriceMemoryMs = int64_t{7} * 24 * 3600 * 1000;
 
 // The money of a sale, worked out from its lines in whole kobo.
 struct SaleTotals {
@@ -95,5 +103,7 @@ storage::SaleFigures sale_figures(storage::Tx& tx, Deps& deps, const Actor& acto
 
 // Midnight UTC (ms) of a YYYY-MM-DD day; none when the text is not a real day.
 std::optional<int64_t> day_start_ms(const std::string& day);
+// "YYYY-MM-DDTHH:MM:SS[.fff]Z" (as a browser's toISOString writes it) in ms.
+std::optional<int64_t> instant_ms(const std::string& text);
 
 }  // namespace mv::domain
