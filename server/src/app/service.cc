@@ -1,15 +1,12 @@
 #include "app/service.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "domain/crypto.h"
 #include "features/family.h"
 #include "http/router.h"
 #include "http/server.h"
 #include "mail/outbox_mailer.h"
 #include "mail/smtp_mailer.h"
+#include "storage/private_files.h"
 #include "storage/sqlite/sqlite_store.h"
 #include "storage/store.h"
 
@@ -39,8 +36,7 @@ Service::Service(const Options& options, const domain::Clock* clock)
   Parts& p = *parts_;
   p.options = options;
   p.clock = clock ? clock : &p.system_clock;
-  std::filesystem::create_directories(options.data_dir);
-  ::chmod(options.data_dir.c_str(), 0700);
+  storage::create_private_directories(options.data_dir);
   p.outbox = options.data_dir + "/outbox";
   p.db_path = options.data_dir + "/mercavolt.db";
   if (options.smtp) {

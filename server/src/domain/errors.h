@@ -14,6 +14,7 @@ enum class ErrorKind {
   kForbidden,        // 403: signed in, but not allowed
   kNotFound,         // 404: no such record in this business
   kConflict,         // 409: clashes with what is stored
+  kUnprocessable,    // 422: well-formed, but contradicts an earlier request
   kTooManyRequests,  // 429: slowed down (sign-in, reset codes)
   kUnavailable,      // 503: a needed outside service (mail) failed; nothing was changed
 };

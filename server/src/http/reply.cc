@@ -46,6 +46,8 @@ int status_of(domain::ErrorKind kind) {
       return 404;
     case ErrorKind::kConflict:
       return 409;
+    case ErrorKind::kUnprocessable:
+      return 422;
     case ErrorKind::kTooManyRequests:
       return 429;
     case ErrorKind::kUnavailable:

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "domain/crypto.h"
 #include "domain/errors.h"
 #include "domain/idempotency.h"
 #include "storage/store.h"
@@ -39,7 +40,17 @@ std::optional<std::string> bearer_token(const HttpRequest& req) {
 
 const nlohmann::json& RequestContext::body() {
   if (!body_) body_ = validation::parse_body(req_.body);
+  body_read_ = true;
   return *body_;
+}
+
+void RequestContext::refuse_unread_body() const {
+  if (body_read_ || !body_ || body_->empty()) return;
+  std::vector<std::string> problems;
+  for (const auto& [key, value] : body_->items()) {
+    problems.push_back(key + " is not an accepted field");
+  }
+  throw domain::DomainError(domain::ErrorKind::kInvalid, problems);
 }
 
 std::optional<std::string> RequestContext::query(const std::string& name) const {
@@ -57,13 +68,19 @@ HttpResponse RequestContext::read(const std::function<HttpResponse(storage::Tx&)
 HttpResponse RequestContext::write(const std::function<HttpResponse(storage::Tx&)>& work) {
   if (!actor_) {
     HttpResponse out;
-    services_.store.write([&](storage::Tx& tx) { out = work(tx); });
+    services_.store.write([&](storage::Tx& tx) {
+      out = work(tx);
+      refuse_unread_body();
+    });
     return out;
   }
   domain::Answer answer =
       domain::perform_once(services_.store, services_.deps.clock, actor_->business_id,
                            idempotency_key_, fingerprint_, [&](storage::Tx& tx) {
                              HttpResponse r = work(tx);
+                             // Checked last, so that the route's own refusals
+                             // (not found, not allowed) come first.
+                             refuse_unread_body();
                              return domain::Answer{r.status, r.body};
                            });
   HttpResponse out;
@@ -76,6 +93,16 @@ void Router::add(const std::string& method, const std::string& pattern, domain::
                  Handler handler) {
   routes_.push_back(
       {method, split_path(std::string(kApiBase) + pattern), std::move(rule), std::move(handler)});
+}
+
+std::vector<std::pair<std::string, std::string>> Router::routes() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const Route& route : routes_) {
+    std::string path;
+    for (const auto& seg : route.segments) path += "/" + seg;
+    out.emplace_back(route.method, path);
+  }
+  return out;
 }
 
 HttpResponse Router::dispatch(const HttpRequest& request) {
@@ -119,11 +146,14 @@ HttpResponse Router::run(const Route& route, const HttpRequest& request,
     for (const auto& [name, value] : ctx.params_) {
       if (!validation::plausible_id(value)) return error_reply(404, "Not found.");
     }
+    if (is_write(request.method)) ctx.body_ = validation::parse_body(request.body);
     if (ctx.actor_ && is_write(request.method)) {
       ctx.idempotency_key_ = validation::idempotency_key(request.header("idempotency-key"));
-      ctx.fingerprint_ = request.method + " " + request.path;
+      // The body as parsed, so spacing and field order do not count.
+      ctx.fingerprint_ = {request.method + " " + request.path,
+                          domain::hash_secret(ctx.body_->dump())};
       if (ctx.idempotency_key_) {
-        // A repeat is answered before the handler parses or hashes anything.
+        // A repeat is answered before the handler reads or hashes anything.
         std::optional<domain::Answer> stored;
         services_.store.read([&](storage::Tx& tx) {
           stored = domain::stored_answer(tx, ctx.actor_->business_id, *ctx.idempotency_key_,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "domain/deps.h"
+#include "domain/idempotency.h"
 #include "domain/rights.h"
 #include "http/message.h"
 #include "http/reply.h"
@@ -40,7 +41,10 @@ class RequestContext {
 
   // The signed-in caller; only on routes whose rule is not open.
   const domain::Actor& actor() const { return *actor_; }
-  // The JSON object body (parsed once; 400 when it is not one).
+  // The JSON object body (parsed once; 400 when it is not one). The router
+  // parses the body of every write before its handler runs. A write whose
+  // handler never asked for the body is rolled back and refused (400) when it
+  // was sent a non-empty one, rather than performed with the fields ignored.
   const nlohmann::json& body();
   // A `:name` segment of the route's path.
   const std::string& param(const std::string& name) const { return params_.at(name); }
@@ -60,9 +64,13 @@ class RequestContext {
   Services& services_;
   std::optional<domain::Actor> actor_;
   std::map<std::string, std::string> params_;
+  // Refuses (400) a body with fields that the handler never read.
+  void refuse_unread_body() const;
+
   std::optional<nlohmann::json> body_;
+  bool body_read_ = false;
   std::optional<std::string> idempotency_key_;
-  std::string fingerprint_;
+  domain::Fingerprint fingerprint_;
 };
 
 using Handler = std::function<HttpResponse(RequestContext&)>;
@@ -79,6 +87,8 @@ class Router {
   void add(const std::string& method, const std::string& pattern, domain::Rule rule,
            Handler handler);
   void set_authenticator(Authenticator authenticate) { authenticate_ = std::move(authenticate); }
+  // Every registered route as (method, full path pattern), in registration order.
+  std::vector<std::pair<std::string, std::string>> routes() const;
   HttpResponse dispatch(const HttpRequest& request);
 
  private:

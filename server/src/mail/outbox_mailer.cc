@@ -1,18 +1,17 @@
 #include "mail/outbox_mailer.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <stdexcept>
 
 #include "domain/crypto.h"
 #include "domain/errors.h"
+#include "storage/private_files.h"
 
 namespace mv::mail {
 namespace {
@@ -58,8 +57,7 @@ std::string format_message(const std::string& from, const domain::MailMessage& m
 
 OutboxMailer::OutboxMailer(std::string directory, std::string from)
     : dir_(std::move(directory)), from_(std::move(from)) {
-  std::filesystem::create_directories(dir_);
-  ::chmod(dir_.c_str(), 0700);
+  storage::create_private_directories(dir_);
 }
 
 void OutboxMailer::send(const domain::MailMessage& m) {

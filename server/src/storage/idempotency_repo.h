@@ -9,7 +9,7 @@
 namespace mv::storage {
 
 struct StoredAnswerRow {
-  std::string fingerprint;  // what the key was first used for ("POST /api/v1/...")
+  std::string fingerprint;  // what the key was first used for (domain/idempotency.cc)
   int status = 0;
   std::string body;
 };

@@ -32,8 +32,43 @@ std::string join(const std::vector<std::string>& items) {
 }  // namespace
 
 nlohmann::json parse_body(const std::string& body) {
+  using Event = nlohmann::json::parse_event_t;
   if (body.find_first_not_of(" \t\r\n") == std::string::npos) return nlohmann::json::object();
-  nlohmann::json j = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  // One entry per object or array still open, holding the keys an object has
+  // had so far. The depth is refused before the parser opens the level, so no
+  // tree deeper than the limit is ever built: copying or printing one walks it
+  // recursively and a deep enough one ends the whole process.
+  std::vector<std::set<std::string>> open;
+  auto check = [&open](int /*depth*/, Event event, nlohmann::json& parsed) {
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        if (open.size() >= kMaxBodyDepth) {
+          throw DomainError(ErrorKind::kInvalid, "Request body is nested more than " +
+                                                     std::to_string(kMaxBodyDepth) +
+                                                     " levels deep.");
+        }
+        open.emplace_back();
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        open.pop_back();
+        break;
+      case Event::key:
+        // Without this the last of two equal keys would silently win.
+        if (!open.back().insert(parsed.get<std::string>()).second) {
+          std::string key = parsed.get<std::string>();
+          if (key.size() > 60) key = key.substr(0, 60) + "...";
+          throw DomainError(ErrorKind::kInvalid,
+                            "Request body has the key \"" + key + "\" more than once.");
+        }
+        break;
+      case Event::value:
+        break;
+    }
+    return true;
+  };
+  nlohmann::json j = nlohmann::json::parse(body, check, /*allow_exceptions=*/false);
   if (j.is_discarded()) throw DomainError(ErrorKind::kInvalid, "Request body is not valid JSON.");
   if (!j.is_object()) throw DomainError(ErrorKind::kInvalid, "Request body must be a JSON object.");
   return j;

@@ -16,7 +16,13 @@
 
 namespace mv::validation {
 
-// Parses a request body: empty means {}, anything but a JSON object is refused.
+// Objects and arrays may nest this deep in a request body, the body itself
+// counting as the first level.
+inline constexpr size_t kMaxBodyDepth = 64;
+
+// Parses a request body: empty means {}. Anything but a JSON object is
+// refused (400), as are bodies nested deeper than kMaxBodyDepth and objects
+// that repeat a key.
 nlohmann::json parse_body(const std::string& body);
 
 class Fields {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "storage/private_files.h"
 #include "storage/store.h"
 
 namespace mv::storage::sqlite {
@@ -59,6 +60,9 @@ void wide_sum_final(sqlite3_context* ctx) {
 }  // namespace
 
 Db::Db(const std::string& path) {
+  // SQLite would create it 0644; its -wal and -shm files take the mode of
+  // the database file, so this keeps all three private.
+  create_private_file(path);
   int rc =
       sqlite3_open_v2(path.c_str(), &db_,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
