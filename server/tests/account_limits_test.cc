@@ -169,8 +169,8 @@ TEST_F(AccountLimits, AStaffPasswordSetByAManagerOpensOnlyThePasswordChange) {
 TEST_F(AccountLimits, AParallelBurstOfWrongPasswordsIsCheckedOnlyUpToTheFreeFailures) {
   restart([](app::Options& o) {
     // Delays long enough that the whole burst falls inside the first one.
-    o.limits.sign_in.first_delay_ms = 20 * 1000;
-    o.limits.sign_in.max_delay_ms = 30 * 1000;
+    o.limits.sign_in.first_delay_ms = int64_t{20} * 1000;
+    o.limits.sign_in.max_delay_ms = int64_t{30} * 1000;
   });
   Registered b = register_business("burst");
   std::vector<Reply> replies(30);

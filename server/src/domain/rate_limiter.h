@@ -72,7 +72,7 @@ struct SignInLimits {
   // the account's count, so after any burst the owner waits max_delay_ms at most.
   int free_failures = 3;
   int64_t first_delay_ms = 1000;
-  int64_t max_delay_ms = 30 * 1000;
+  int64_t max_delay_ms = int64_t{30} * 1000;
   // Failed sign-ins from one network address in a window. Beyond it, e-mails
   // without an account are refused before any password is checked, and accounts
   // lose their free failures; an account with no failures of its own still
