@@ -56,9 +56,9 @@ TEST_F(AccountsApi, AnUnknownEmailAndAWrongPasswordGetTheSameAnswer) {
   EXPECT_EQ(unknown.body["message"], wrong.body["message"]);
 }
 
-TEST_F(AccountsApi, RepeatedWrongPasswordsLockTheAccountForAWhile) {
+TEST_F(AccountsApi, RepeatedWrongPasswordsMakeTheAccountWaitAndTheRightOneGetsInAfterIt) {
   Registered b = register_business("lock");
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < options_.limits.sign_in.free_failures; ++i) {
     EXPECT_EQ(
         api_->post("/api/v1/auth/login", {{"email", b.email}, {"password", "Wrong#pass1"}}).status,
         401);
@@ -66,7 +66,8 @@ TEST_F(AccountsApi, RepeatedWrongPasswordsLockTheAccountForAWhile) {
   Reply blocked =
       api_->post("/api/v1/auth/login", {{"email", b.email}, {"password", kStrongPassword}});
   EXPECT_EQ(blocked.status, 429);
-  clock_.advance_ms(int64_t{16} * 60 * 1000);
+  ASSERT_EQ(blocked.headers.count("Retry-After"), 1u);
+  clock_.advance_ms(std::stoll(blocked.headers.at("Retry-After")) * 1000);
   login(b.email, kStrongPassword);
 }
 

@@ -128,17 +128,14 @@ TEST(Passwords, HashesVerifyOnlyTheirPasswordAndNeverHoldIt) {
 }
 
 TEST(Limiter, BlocksAfterTheLimitUntilTheWindowPasses) {
-  domain::AttemptLimiter l(3, 1000);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(l.blocked("k", 100));
-    l.record("k", 100);
-  }
-  EXPECT_TRUE(l.blocked("k", 500));
-  EXPECT_FALSE(l.blocked("other", 500));
-  EXPECT_FALSE(l.blocked("k", 1101));
-  l.record("k", 1200);
-  l.clear("k");
-  EXPECT_FALSE(l.blocked("k", 1200));
+  domain::MemoryAttemptStore store(10000);
+  domain::WindowLimit l(store, "k:", 3, 1000);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(l.take("k", 100), 0);
+  EXPECT_TRUE(l.full("k", 500));
+  EXPECT_EQ(l.take("k", 500), 600) << "the wait until the window ends";
+  EXPECT_FALSE(l.full("other", 500));
+  EXPECT_FALSE(l.full("k", 1101));
+  EXPECT_EQ(l.take("k", 1200), 0);
 }
 
 std::variant<app::Options, std::string> parse(const std::vector<std::string>& args,

@@ -65,6 +65,11 @@ TEST(Durability, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
   Reply in = api.post("/api/v1/auth/login", {{"email", "owner@crash.ng"}, {"password", pwd}});
   ASSERT_EQ(in.status, 200);
   std::string token = in.body["data"]["accessToken"];
+  // A session on the mailed password may only replace it.
+  ASSERT_EQ(
+      api.post("/api/v1/users/change-password", {{"newPassword", kStrongPassword}}, token).status,
+      200);
+  pwd = kStrongPassword;
 
   std::mutex mutex;
   std::vector<std::string> acknowledged;

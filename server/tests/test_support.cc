@@ -187,8 +187,13 @@ Session ServiceTest::add_staff(const Registered& biz, const std::string& email,
                           biz.owner.access);
     EXPECT_EQ(p.status, 200) << p.raw;
   }
-  Session s = login(email, "Temp#pass1");
-  return s;
+  // A first password must be replaced before the session may do anything, so
+  // the member replaces it with itself: tests can go on signing in with it.
+  Session first = login(email, "Temp#pass1");
+  Reply c =
+      api_->post("/api/v1/users/change-password", {{"newPassword", "Temp#pass1"}}, first.access);
+  EXPECT_EQ(c.status, 200) << c.raw;
+  return login(email, "Temp#pass1");
 }
 
 }  // namespace mv::test

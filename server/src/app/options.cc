@@ -37,7 +37,11 @@ std::string usage() {
          "  --smtp-user USER          SMTP user; the password is read from the environment\n"
          "                            variable MERCAVOLT_SMTP_PASSWORD\n"
          "  --access-log              log method, path, status and time of each request\n"
-         "  --help                    show this text\n";
+         "  --help                    show this text\n"
+         "\n"
+         "The service's secret (the key of its reset-code hashes) is read from the\n"
+         "environment variable MERCAVOLT_SECRET_KEY (32 characters or more) or else\n"
+         "kept in DIR/service.key, made on first start.\n";
 }
 
 std::variant<Options, std::string> parse_options(
@@ -119,6 +123,10 @@ std::variant<Options, std::string> parse_options(
     o.smtp = s;
   } else if (!smtp_from.empty() || !smtp_user.empty()) {
     return "--smtp-from and --smtp-user need --smtp-url";
+  }
+  if (auto key = env("MERCAVOLT_SECRET_KEY")) {
+    if (key->size() < 32) return "MERCAVOLT_SECRET_KEY must be 32 characters or more";
+    o.secret_key = *key;
   }
   if (o.data_dir.empty()) {
     auto xdg = env("XDG_DATA_HOME");

@@ -20,6 +20,10 @@ struct Options {
   bool seed_demo = false;
   std::vector<std::string> cors_origins;  // empty after parsing means the default
   domain::Lifetimes lifetimes;
+  domain::Limits limits;
+  // The service's secret from MERCAVOLT_SECRET_KEY (32 characters or more);
+  // none: the one kept in the data directory, made on first start.
+  std::optional<std::string> secret_key;
   std::optional<mail::SmtpSettings> smtp;
   bool access_log = false;
   bool help = false;
@@ -28,7 +32,7 @@ struct Options {
 std::string usage();
 
 // `env` looks up environment variables (XDG_DATA_HOME, HOME,
-// MERCAVOLT_SMTP_PASSWORD). Returns the options or a message for the user.
+// MERCAVOLT_SMTP_PASSWORD, MERCAVOLT_SECRET_KEY). Returns the options or a message for the user.
 std::variant<Options, std::string> parse_options(
     const std::vector<std::string>& args,
     const std::function<std::optional<std::string>(const char*)>& env);

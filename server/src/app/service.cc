@@ -1,5 +1,13 @@
 #include "app/service.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
 #include "domain/crypto.h"
 #include "features/family.h"
 #include "http/router.h"
@@ -11,6 +19,29 @@
 #include "storage/store.h"
 
 namespace mv::app {
+namespace {
+
+// The service key kept in the data directory, made on first start. Readable by
+// the service's user only: whoever reads it can test reset codes offline.
+std::string secret_key_of(const std::string& path) {
+  std::ifstream in(path);
+  std::string key;
+  if (in && std::getline(in, key) && key.size() >= 32) return key;
+  key = domain::new_secret_key();
+  std::string part = path + ".new";
+  int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("cannot create the service key file " + path);
+  std::string line = key + "\n";
+  bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  written = ::fsync(fd) == 0 && written;
+  ::close(fd);
+  if (!written || ::rename(part.c_str(), path.c_str()) != 0) {
+    throw std::runtime_error("cannot write the service key file " + path);
+  }
+  return key;
+}
+
+}  // namespace
 
 struct Service::Parts {
   Options options;
@@ -20,11 +51,11 @@ struct Service::Parts {
   const domain::Clock* clock;
   std::unique_ptr<domain::Mailer> mailer;
   std::unique_ptr<storage::sqlite::SqliteStore> store;
-  // Failed sign-ins: 5 per account and 100 per address in 15 minutes.
-  domain::AttemptLimiter by_account{5, int64_t{15} * 60 * 1000};
-  domain::AttemptLimiter by_address{100, int64_t{15} * 60 * 1000};
-  // Reset codes requested: 5 per account or address in 15 minutes.
-  domain::AttemptLimiter resets{5, int64_t{15} * 60 * 1000};
+  // Counts kept longer than the longest window would never be read again.
+  domain::MemoryAttemptStore attempts{int64_t{2} * 60 * 60 * 1000};
+  std::unique_ptr<domain::SignInThrottle> sign_in;
+  std::unique_ptr<domain::WindowLimit> registrations;
+  std::unique_ptr<domain::WindowLimit> resets;
   std::unique_ptr<domain::Deps> deps;
   std::unique_ptr<http::Router> router;
   std::unique_ptr<http::HttpServer> server;
@@ -46,8 +77,17 @@ Service::Service(const Options& options, const domain::Clock* clock)
         std::make_unique<mail::OutboxMailer>(p.outbox, "Mercavolt <no-reply@mercavolt.local>");
   }
   p.store = std::make_unique<storage::sqlite::SqliteStore>(p.db_path, features::sqlite_engine());
-  p.deps = std::make_unique<domain::Deps>(
-      domain::Deps{*p.clock, *p.mailer, options.lifetimes, p.by_account, p.by_address, p.resets});
+  const domain::Limits& limits = options.limits;
+  p.sign_in = std::make_unique<domain::SignInThrottle>(p.attempts, limits.sign_in);
+  p.registrations = std::make_unique<domain::WindowLimit>(
+      p.attempts, "register:", limits.registrations, limits.registration_window_ms);
+  p.resets = std::make_unique<domain::WindowLimit>(p.attempts, "reset:", limits.reset_requests,
+                                                   limits.reset_window_ms);
+  domain::limit_password_hashing(limits.password_hashes_at_once, limits.password_hash_wait_ms);
+  std::string key =
+      options.secret_key ? *options.secret_key : secret_key_of(options.data_dir + "/service.key");
+  p.deps = std::make_unique<domain::Deps>(domain::Deps{
+      *p.clock, *p.mailer, options.lifetimes, *p.sign_in, *p.registrations, *p.resets, key});
   p.router = std::make_unique<http::Router>(http::Services{*p.store, *p.deps});
   features::add_routes(*p.router);
   http::HttpSettings hs;

@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
+
+#include "domain/errors.h"
 
 namespace mv::domain {
 namespace {
@@ -85,8 +91,73 @@ std::string hash_secret(const std::string& secret) {
   return hex(digest.data(), digest.size());
 }
 
+std::string keyed_hash(const std::string& key, const std::string& message) {
+  std::array<unsigned char, crypto_generichash_KEYBYTES> k{};
+  crypto_generichash(k.data(), k.size(), reinterpret_cast<const unsigned char*>(key.data()),
+                     key.size(), nullptr, 0);
+  std::array<unsigned char, crypto_generichash_BYTES> digest{};
+  crypto_generichash(digest.data(), digest.size(),
+                     reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                     k.data(), k.size());
+  sodium_memzero(k.data(), k.size());
+  return hex(digest.data(), digest.size());
+}
+
+std::string new_secret_key() {
+  std::array<unsigned char, 32> bytes{};
+  randombytes_buf(bytes.data(), bytes.size());
+  std::string out = hex(bytes.data(), bytes.size());
+  sodium_memzero(bytes.data(), bytes.size());
+  return out;
+}
+
 bool same_secret_hash(const std::string& a, const std::string& b) {
   return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+namespace {
+
+// A counting semaphore whose size can change at start-up.
+struct HashingTurns {
+  std::mutex mutex;
+  std::condition_variable freed;
+  int at_once = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  int taken = 0;
+  std::chrono::milliseconds wait{3000};
+};
+
+HashingTurns& turns() {
+  static HashingTurns t;
+  return t;
+}
+
+}  // namespace
+
+void limit_password_hashing(int at_once, int64_t wait_ms) {
+  HashingTurns& t = turns();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.at_once =
+      at_once > 0 ? at_once : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  t.wait = std::chrono::milliseconds(std::max<int64_t>(0, wait_ms));
+  t.freed.notify_all();
+}
+
+PasswordHashingTurn::PasswordHashingTurn() {
+  HashingTurns& t = turns();
+  std::unique_lock<std::mutex> lock(t.mutex);
+  if (!t.freed.wait_for(lock, t.wait, [&] { return t.taken < t.at_once; })) {
+    throw DomainError(ErrorKind::kUnavailable,
+                      "The service is busy checking passwords. Please try again in a moment.",
+                      1000);
+  }
+  ++t.taken;
+}
+
+PasswordHashingTurn::~PasswordHashingTurn() {
+  HashingTurns& t = turns();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  --t.taken;
+  t.freed.notify_one();
 }
 
 std::atomic<bool> cheap_hashing{false};
@@ -98,6 +169,7 @@ std::string hash_password(const std::string& password) {
   bool cheap = cheap_hashing;
   unsigned long long ops = cheap ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
   size_t mem = cheap ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  PasswordHashingTurn turn;
   if (crypto_pwhash_str_alg(out, password.data(), password.size(), ops, mem,
                             crypto_pwhash_ALG_ARGON2ID13) != 0) {
     throw std::runtime_error("password hashing ran out of memory");
@@ -106,6 +178,7 @@ std::string hash_password(const std::string& password) {
 }
 
 bool verify_password(const std::string& hash, const std::string& password) {
+  PasswordHashingTurn turn;
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "domain/clock.h"
 #include "domain/mailer.h"
@@ -20,13 +21,32 @@ struct Lifetimes {
   int64_t refresh_reuse_grace_ms = int64_t{30} * 1000;
 };
 
+// How often people may try things, and how much password hashing runs at once.
+// server/README.md (Limits) lists the defaults.
+struct Limits {
+  SignInLimits sign_in;
+  // Businesses registered from one network address.
+  int registrations = 10;
+  int64_t registration_window_ms = int64_t{60} * 60 * 1000;
+  // Reset codes requested for one account, and from one address.
+  int reset_requests = 5;
+  int64_t reset_window_ms = int64_t{15} * 60 * 1000;
+  // Password hashes at once (below 1: one per processor core), and how long a
+  // request waits for a turn before it is answered 503.
+  int password_hashes_at_once = 0;
+  int64_t password_hash_wait_ms = 3000;
+};
+
 struct Deps {
   const Clock& clock;
   Mailer& mailer;
   Lifetimes lifetimes;
-  AttemptLimiter& signin_by_account;
-  AttemptLimiter& signin_by_address;
-  AttemptLimiter& reset_requests;
+  SignInThrottle& sign_in;
+  WindowLimit& registrations;
+  WindowLimit& reset_requests;
+  // The service's own secret, the key of its keyed hashes (reset codes). Never
+  // logged or answered.
+  std::string secret_key;
 };
 
 }  // namespace mv::domain

@@ -2,6 +2,7 @@
 // http/reply.cc); the messages are shown to the user as they stand.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ class DomainError : public std::runtime_error {
  public:
   DomainError(ErrorKind kind, std::string message)
       : std::runtime_error(message), kind_(kind), messages_{std::move(message)} {}
+  // A refusal that passes with time (429, 503): answered with Retry-After.
+  DomainError(ErrorKind kind, std::string message, int64_t retry_after_ms)
+      : std::runtime_error(message),
+        kind_(kind),
+        messages_{std::move(message)},
+        retry_after_ms_(retry_after_ms) {}
   // A list of problems (validation); answered as a list of strings.
   DomainError(ErrorKind kind, std::vector<std::string> messages)
       : std::runtime_error(messages.empty() ? "" : messages.front()),
@@ -33,11 +40,14 @@ class DomainError : public std::runtime_error {
   ErrorKind kind() const { return kind_; }
   const std::vector<std::string>& messages() const { return messages_; }
   bool is_list() const { return is_list_; }
+  // 0 when the refusal does not pass with time.
+  int64_t retry_after_ms() const { return retry_after_ms_; }
 
  private:
   ErrorKind kind_;
   std::vector<std::string> messages_;
   bool is_list_ = false;
+  int64_t retry_after_ms_ = 0;
 };
 
 [[noreturn]] inline void fail(ErrorKind kind, std::string message) {

@@ -36,6 +36,9 @@ struct Actor {
   std::string role;
   std::string family_id;  // the sign-in the token belongs to
   std::map<std::string, bool> grants;
+  // The account still has a temporary password (mailed, or set by a manager):
+  // its sessions may only replace it.
+  bool password_change_required = false;
 };
 
 // Direct grant (exactly true), exempt role, or an implied grant.
@@ -46,8 +49,12 @@ struct Rule {
   enum class Kind { kPublic, kSignedIn, kOwner, kAnyOf };
   Kind kind = Kind::kSignedIn;
   std::vector<std::string> keys;  // kAnyOf: one of these permissions
+  // Also open to a session whose account must still replace its temporary
+  // password; every other route refuses such a session.
+  bool before_password_change = false;
 
   static Rule open() { return {Kind::kPublic, {}}; }
+  static Rule password_change() { return {Kind::kSignedIn, {}, true}; }
   static Rule signed_in() { return {Kind::kSignedIn, {}}; }
   static Rule owner() { return {Kind::kOwner, {}}; }
   static Rule any_of(std::vector<std::string> keys) { return {Kind::kAnyOf, std::move(keys)}; }

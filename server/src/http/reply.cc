@@ -58,7 +58,12 @@ int status_of(domain::ErrorKind kind) {
 
 HttpResponse error_reply(const domain::DomainError& e) {
   nlohmann::json message = e.is_list() ? nlohmann::json(e.messages()) : nlohmann::json(e.what());
-  return error_reply(status_of(e.kind()), message);
+  HttpResponse r = error_reply(status_of(e.kind()), message);
+  if (e.retry_after_ms() > 0) {
+    // Whole seconds, rounded up so that a client waiting this long is let in.
+    r.headers.emplace_back("Retry-After", std::to_string((e.retry_after_ms() + 999) / 1000));
+  }
+  return r;
 }
 
 }  // namespace mv::http

@@ -139,6 +139,10 @@ HttpResponse Router::run(const Route& route, const HttpRequest& request,
       if (!token) return error_reply(401, "Please sign in to continue.");
       if (authenticate_) ctx.actor_ = authenticate_(services_.store, services_.deps.clock, *token);
       if (!ctx.actor_) return error_reply(401, "Your session has expired. Please sign in again.");
+      if (ctx.actor_->password_change_required && !route.rule.before_password_change) {
+        return error_reply(403,
+                           "Please change your temporary password before doing anything else.");
+      }
       if (!domain::allows(route.rule, *ctx.actor_)) {
         return error_reply(403, "You do not have permission to do this.");
       }

@@ -375,6 +375,12 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     if (!origin_.empty())
       out_ += "Access-Control-Allow-Origin: " + origin_ + "\r\nVary: Origin\r\n";
+    for (const auto& [name, value] : out.headers) {
+      out_ += name;
+      out_ += ": ";
+      out_ += value;
+      out_ += "\r\n";
+    }
     for (const auto& [name, value] : extra) {
       out_ += name;
       out_ += ": ";

@@ -29,6 +29,7 @@ void add_account_routes(Router& r) {
 
   r.add("POST", "/business/register", Rule::open(), [](RequestContext& ctx) {
     auto in = validation::read_register(ctx.body());
+    domain::admit_registration(ctx.deps(), ctx.request().remote_addr);
     auto reg = domain::register_business(ctx.store(), ctx.deps(), in);
     json data = {{"business", business_json(reg.business, {reg.branch})},
                  {"branch", branch_json(reg.branch)},
@@ -68,7 +69,7 @@ void add_account_routes(Router& r) {
     return ok_message("Your password has been reset. You can now sign in.");
   });
 
-  r.add("POST", "/users/change-password", Rule::signed_in(), [](RequestContext& ctx) {
+  r.add("POST", "/users/change-password", Rule::password_change(), [](RequestContext& ctx) {
     auto in = validation::read_change_password(ctx.body());
     std::string hash =
         domain::hash_own_password(ctx.store(), ctx.actor(), in.new_password, in.current_password);

@@ -27,8 +27,9 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string code_hash(const std::string& user_id, const std::string& code) {
-  return hash_secret(user_id + ":" + code);
+// Keyed: a copy of the database alone is not enough to try the million codes.
+std::string code_hash(const Deps& deps, const std::string& user_id, const std::string& code) {
+  return keyed_hash(deps.secret_key, user_id + ":" + code);
 }
 
 // New access and refresh tokens in `family_id`; only their hashes are stored.
@@ -83,7 +84,7 @@ std::variant<OpenCode, DomainError> check_code(storage::Tx& tx, const Deps& deps
   if (reset->expires_at <= deps.clock.now_ms()) {
     return DomainError(ErrorKind::kInvalid, "This code has expired. Please request a new code.");
   }
-  if (!same_secret_hash(reset->code_hash, code_hash(user->id, code))) {
+  if (!same_secret_hash(reset->code_hash, code_hash(deps, user->id, code))) {
     tx.get<storage::PasswordResetRepo>().set_attempts(reset->id, reset->attempts + 1);
     return DomainError(ErrorKind::kInvalid, kBadCode);
   }
@@ -164,35 +165,48 @@ Registered register_business(storage::Store& store, Deps& deps, const RegisterIn
   return out;
 }
 
+void admit_registration(Deps& deps, const std::string& address) {
+  if (int64_t wait = deps.registrations.take(address, deps.clock.now_ms())) {
+    throw DomainError(ErrorKind::kTooManyRequests,
+                      "Too many businesses have been registered from this device. Please try "
+                      "again later.",
+                      wait);
+  }
+}
+
 SessionGrant sign_in(storage::Store& store, Deps& deps, const std::string& email_in,
                      const std::string& password, const std::string& address) {
   std::string email = lower(email_in);
-  std::string account_key = "account:" + email;
-  std::string address_key = "address:" + address;
-  int64_t now = deps.clock.now_ms();
-  if (deps.signin_by_account.blocked(account_key, now) ||
-      deps.signin_by_address.blocked(address_key, now)) {
-    fail(ErrorKind::kTooManyRequests,
-         "Too many sign-in attempts. Please wait a few minutes and try again.");
-  }
   std::optional<storage::UserRow> user;
   store.read([&](storage::Tx& tx) { user = tx.get<storage::UserRepo>().find_by_email(email); });
-  bool ok = false;
-  if (user) {
-    ok = verify_password(user->password_hash, password);
-  } else {
-    verify_password_decoy(password);
+  bool known = user.has_value();
+  if (int64_t wait = deps.sign_in.begin(email, address, known, deps.clock.now_ms())) {
+    throw DomainError(ErrorKind::kTooManyRequests,
+                      "Too many sign-in attempts. Please wait " +
+                          std::to_string((wait + 999) / 1000) + " seconds and try again.",
+                      wait);
   }
+  bool ok = false;
+  try {
+    if (known) {
+      ok = verify_password(user->password_hash, password);
+    } else {
+      verify_password_decoy(password);
+    }
+  } catch (const DomainError&) {
+    deps.sign_in.not_checked(email, deps.clock.now_ms());
+    throw;
+  }
+  int64_t now = deps.clock.now_ms();
   if (!ok) {
-    deps.signin_by_account.record(account_key, now);
-    deps.signin_by_address.record(address_key, now);
+    deps.sign_in.failed(address, known, now);
     fail(ErrorKind::kUnauthorized, kBadCredentials);
   }
+  deps.sign_in.succeeded(email, now);
   if (user->status != "active") {
     fail(ErrorKind::kForbidden,
          "This account has been disabled. Ask your business owner to enable it.");
   }
-  deps.signin_by_account.clear(account_key);
   SessionGrant grant;
   store.write([&](storage::Tx& tx) {
     std::string family = new_id();
@@ -238,8 +252,8 @@ std::optional<Actor> authenticate(storage::Store& store, const Clock& clock,
     if (!token || token->expires_at <= clock.now_ms()) return;
     auto user = tx.get<storage::UserRepo>().find_by_id(token->user_id);
     if (!user || user->status != "active" || user->business_id != token->business_id) return;
-    actor =
-        Actor{user->id, user->business_id, user->role, token->family_id, user->custom_permissions};
+    actor = Actor{user->id,         user->business_id,        user->role,
+                  token->family_id, user->custom_permissions, user->require_password_change};
   });
   return actor;
 }
@@ -248,14 +262,12 @@ void request_password_reset(storage::Store& store, Deps& deps, const std::string
                             const std::string& address) {
   std::string email = lower(email_in);
   int64_t now = deps.clock.now_ms();
-  std::string account_key = "reset:" + email;
-  std::string address_key = "reset-address:" + address;
-  if (deps.reset_requests.blocked(account_key, now) ||
-      deps.reset_requests.blocked(address_key, now)) {
-    fail(ErrorKind::kTooManyRequests, "Too many reset requests. Please try again later.");
+  int64_t wait = deps.reset_requests.take("address:" + address, now);
+  if (wait == 0) wait = deps.reset_requests.take("account:" + email, now);
+  if (wait) {
+    throw DomainError(ErrorKind::kTooManyRequests,
+                      "Too many reset requests. Please try again later.", wait);
   }
-  deps.reset_requests.record(account_key, now);
-  deps.reset_requests.record(address_key, now);
   store.write([&](storage::Tx& tx) {
     auto user = tx.get<storage::UserRepo>().find_by_email(email);
     if (!user || user->status != "active") return;
@@ -263,7 +275,7 @@ void request_password_reset(storage::Store& store, Deps& deps, const std::string
     storage::PasswordResetRow r;
     r.id = new_id();
     r.user_id = user->id;
-    r.code_hash = code_hash(user->id, code);
+    r.code_hash = code_hash(deps, user->id, code);
     r.expires_at = now + deps.lifetimes.reset_code_ms;
     tx.get<storage::PasswordResetRepo>().replace(r);
     int64_t minutes = std::max<int64_t>(1, deps.lifetimes.reset_code_ms / 60000);

@@ -41,6 +41,10 @@ struct Registered {
   std::string temporary_password;
 };
 
+// Counts a registration from `address`; 429 (with the wait) beyond the limit.
+// Before anything is hashed, so that refused requests cost next to nothing.
+void admit_registration(Deps& deps, const std::string& address);
+
 // Creates the business, its first branch and the owner with a temporary
 // password that is e-mailed to the owner. 409 when the e-mail has an account.
 Registered register_business(storage::Store& store, Deps& deps, const RegisterInput& in);
@@ -54,7 +58,8 @@ struct SessionGrant {
   std::vector<storage::BranchRow> branches;
 };
 
-// `address`: the caller's network address, for the per-address limit.
+// `address`: the caller's network address, for the per-address limit. Slowed
+// by deps.sign_in: 429 with the wait when a try comes too soon.
 SessionGrant sign_in(storage::Store& store, Deps& deps, const std::string& email,
                      const std::string& password, const std::string& address);
 SessionGrant refresh_session(storage::Store& store, Deps& deps, const std::string& user_id,

@@ -21,12 +21,33 @@ std::string lower(std::string s) {
   return s;
 }
 
-// A staff member of the actor's business; owners are out of reach here.
+// True when `member` holds a right that `actor` lacks. Whoever could reset such
+// a member's password could sign in as them and use that right.
+bool outranks(const storage::UserRow& member, const Actor& actor) {
+  Actor as_member{member.id, member.business_id, member.role, "", member.custom_permissions};
+  for (const auto& [key, granted] : member.custom_permissions) {
+    if (granted && !has_permission(actor, key)) return true;
+  }
+  for (const auto& group : permission_catalogue()) {
+    for (const auto& [key, label] : group.keys) {
+      if (has_permission(as_member, key) && !has_permission(actor, key)) return true;
+    }
+  }
+  return false;
+}
+
+// A staff member of the actor's business whom the actor may change; owners,
+// and members holding a right the actor lacks, are out of reach here.
 storage::UserRow staff_target(storage::Tx& tx, const Actor& actor, const std::string& id) {
   auto user = tx.get<storage::UserRepo>().find(actor.business_id, id);
   if (!user) fail(ErrorKind::kNotFound, "Staff member not found.");
   if (is_exempt_role(user->role)) {
     fail(ErrorKind::kForbidden, "The business owner's account cannot be changed here.");
+  }
+  if (outranks(*user, actor)) {
+    fail(ErrorKind::kForbidden,
+         "This staff member has permissions that you do not have, so only someone who has them "
+         "(or the business owner) can change their account.");
   }
   return *user;
 }
