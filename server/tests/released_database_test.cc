@@ -93,9 +93,13 @@ TEST_F(ReleasedDatabase, ItsItemAndSaleAreReadAndANewSaleIsTaken) {
 
 TEST_F(ReleasedDatabase, ItsMigrationRecordIsCarriedOverAndNothingRunsAgain) {
   std::set<std::pair<std::string, int64_t>> known;
+  std::set<std::pair<std::string, int64_t>> released;
   const auto engine = features::sqlite_engine();
   for (const auto& family : engine.migrations()) {
-    for (const auto& m : family.migrations) known.emplace(family.family, m.version);
+    for (const auto& m : family.migrations) {
+      known.emplace(family.family, m.version);
+      if (m.released_as != 0) released.emplace(family.family, m.version);
+    }
   }
   storage::sqlite::Db db(dir_->path() + "/mercavolt.db");
   std::set<std::pair<std::string, int64_t>> recorded;
@@ -103,8 +107,12 @@ TEST_F(ReleasedDatabase, ItsMigrationRecordIsCarriedOverAndNothingRunsAgain) {
   while (q.next()) {
     recorded.emplace(q.text(0), q.int64(1));
     // Every migration of the fixture was applied by the released service; a
-    // later time here would mean it ran again.
-    EXPECT_EQ(q.int64(2), kReleasedAppliedAt) << q.text(0) << " " << q.int64(1);
+    // later time here would mean it ran again. Migrations added since run now.
+    if (released.count({q.text(0), q.int64(1)}) != 0) {
+      EXPECT_EQ(q.int64(2), kReleasedAppliedAt) << q.text(0) << " " << q.int64(1);
+    } else {
+      EXPECT_GT(q.int64(2), kReleasedAppliedAt) << q.text(0) << " " << q.int64(1);
+    }
   }
   EXPECT_EQ(recorded, known);
   storage::sqlite::Query old(db, "SELECT 1 FROM sqlite_master WHERE name = 'schema_migrations'");
