@@ -158,9 +158,13 @@ export class Host {
         const p = path.join(dir, entry.name);
         if (entry.isDirectory()) walk(p);
         else if (entry.name === 'IndexedDB.sqlite3') {
-          const out = execFileSync('sqlite3', ['-readonly', p, 'SELECT count(*) FROM Records'], {
-            encoding: 'utf8',
-          });
+          const out = execFileSync(
+            'sqlite3',
+            ['-readonly', p, 'SELECT count(*) FROM Records NOT INDEXED'],
+            {
+              encoding: 'utf8',
+            },
+          );
           count += Number(out.trim());
         }
       }
