@@ -96,6 +96,31 @@ describe('following the service', () => {
     }
   });
 
+  it('tries writes the service answered with "not now" again on a later probe', async () => {
+    let busy = true;
+    service.setHandler((req) =>
+      req.path === '/sales' && busy ? { status: 503 } : { status: 201, body: {} },
+    );
+    try {
+      pointApiClientAt(await unreachableBaseURL());
+      await submitSale({ customerName: 'Bola', items: [] });
+      pointApiClientAt(service.baseURL);
+      const stop = startServiceMonitor({ delays: [5], connectedEvery: 5 });
+      try {
+        await vi.waitFor(() =>
+          expect(service.requests.filter((r) => r.path === '/sales').length).toBeGreaterThan(1),
+        );
+        expect(useOutboxStore.getState().entries).toHaveLength(1);
+        busy = false;
+        await vi.waitFor(() => expect(useOutboxStore.getState().entries).toHaveLength(0));
+      } finally {
+        stop();
+      }
+    } finally {
+      service.setHandler(() => (up ? { status: 201, body: {} } : 'cut'));
+    }
+  });
+
   it('does not probe while the network is down, and probes at once when it returns', async () => {
     const onLine = vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false);
     const stop = startServiceMonitor({ delays: [5], connectedEvery: 60000 });

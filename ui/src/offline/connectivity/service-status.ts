@@ -2,7 +2,7 @@ import { useSyncExternalStore } from 'react';
 import { create } from 'zustand';
 import { apiClient } from '@/core/api/api-client';
 import { errorStatus } from '@/core/api/api-errors';
-import { onUnreachable, replayOutbox } from '../outbox/outbox';
+import { entriesOf, onUnreachable, replayOutbox } from '../outbox/outbox';
 import { isOnline } from './online-status';
 
 /** What the status bar says about the link to the service. */
@@ -23,7 +23,10 @@ export function connectionState(network: boolean, probe: ProbeResult): Connectio
 
 /** Waits between probes while the service does not answer: quick at first, then every 15 s. */
 export const UNREACHABLE_PROBE_DELAYS_MS = [1000, 2000, 4000, 8000, 15000] as const;
-/** While the service answers, a probe this often notices it going away with nothing queued. */
+/**
+ * While the service answers, a probe this often notices it going away with
+ * nothing queued, and retries writes it last answered with "not now".
+ */
 export const CONNECTED_PROBE_MS = 30000;
 const PROBE_TIMEOUT_MS = 4000;
 
@@ -92,7 +95,9 @@ export function startServiceMonitor({
     if (answered) {
       failures = 0;
       schedule(connectedEvery);
-      if (was !== 'answered') void replayOutbox();
+      // Back after a silence, or writes still wait (the service said "not
+      // now" last time, with a 5xx or 429): either way, try them again.
+      if (was !== 'answered' || entriesOf().length > 0) void replayOutbox();
     } else {
       failures += 1;
       schedule(probeDelay(failures, delays));
