@@ -230,6 +230,11 @@ describe('Inventory page', () => {
     expect(within(pendingRow).getByText('40')).toBeTruthy();
     expect(screen.getByText(/Offline — showing last-loaded data/)).toBeTruthy();
     expect(toasts()).not.toContain('Item updated.');
+    // Each kept change says so once, and nothing says it failed.
+    expect(
+      toasts().filter((t) => t === 'No connection — change saved and will sync automatically.'),
+    ).toHaveLength(2);
+    expect(toasts().filter((t) => /Network error|Failed to/.test(t))).toEqual([]);
     expect(mutationQueue.getAll().map((m) => m.operation)).toEqual(['update', 'adjustStock']);
 
     pointApiClientAt(service.baseURL);
