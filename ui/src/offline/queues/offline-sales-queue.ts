@@ -14,6 +14,8 @@ import { SALE_KIND } from './sale-kind';
 export { SALE_KIND };
 
 const PENDING_SALE_PREFIX = 'PENDING-';
+// Ids are the epoch milliseconds moved past any taken; these many of the newest entries are checked.
+const RECENT_IDS = 64;
 
 const SALE_QUEUED_TEXT = 'No connection — sale saved and will sync automatically.';
 
@@ -143,8 +145,11 @@ export async function submitSale(
   }
   // The request may have reached the service before the connection dropped;
   // the replay carries the same key so it is not stored twice.
-  const taken = useOutboxStore.getState().entries.map((e) => e.id);
-  const tempId = nextTimestampId(PENDING_SALE_PREFIX, taken);
+  // Only the newest sales can hold an id this recent: looking at the whole
+  // queue would make every press slower as the day's queue grows.
+  const { entries } = useOutboxStore.getState();
+  const recent = entries.slice(-RECENT_IDS).map((e) => e.id);
+  const tempId = nextTimestampId(PENDING_SALE_PREFIX, recent);
   let entry: OutboxEntry;
   try {
     entry = await enqueue({
