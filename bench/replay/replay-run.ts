@@ -4,18 +4,30 @@
 // counts what the service stored. Started by run.sh, which provides the
 // service; `describe`/`it` are vitest globals (this folder has no
 // node_modules of its own to import them from).
+// The interface's IndexedDB outbox, in memory: the figures are the replay's and the
+// queue's own work, not WebKit's disk (bench/replay/storage-capacity.mjs measures that).
+import "../../ui/node_modules/fake-indexeddb/auto/index.mjs";
 import { apiClient } from "../../ui/src/core/api/api-client";
 import { useAuthStore } from "../../ui/src/core/session/auth-store";
 import type { User } from "../../ui/src/core/session/user";
 import {
-  OFFLINE_SALES_KEY,
-  useOfflineSalesStore,
-  type QueuedSale,
+  enqueue,
+  entriesOf,
+  loadOutbox,
+  removeEntry,
+  replayOutbox,
+  resetOutbox,
+} from "../../ui/src/offline/outbox/outbox";
+import {
+  SALE_KIND,
+  submitSale,
   type SalePayload,
 } from "../../ui/src/offline/queues/offline-sales-queue";
 import { newIdempotencyKey } from "../../ui/src/offline/queues/ids";
+import "../../ui/src/shell/register-features";
 
-const SALES = Number(process.env.REPLAY_SALES ?? 1000);
+const SALES = Number(process.env.REPLAY_SALES ?? 5000);
+const PRESSES = Number(process.env.REPLAY_PRESSES ?? 200);
 const EMAIL = process.env.REPLAY_EMAIL ?? "";
 const PASSWORD = process.env.REPLAY_PASSWORD ?? "";
 
@@ -29,20 +41,18 @@ function data<T>(body: unknown): T {
 }
 
 function salePayload(
-  itemId: string,
+  itemIds: readonly string[],
   branchId: string,
   marker: string,
 ): SalePayload {
   return {
-    items: [
-      {
-        itemId,
-        quantity: 1,
-        packageType: "piece",
-        sellingPrice: 100,
-        discount: 0,
-      },
-    ],
+    items: itemIds.map((itemId) => ({
+      itemId,
+      quantity: 1,
+      packageType: "piece",
+      sellingPrice: 100,
+      discount: 0,
+    })),
     paymentMethod: "cash",
     isSplitPayment: false,
     branchId,
@@ -53,6 +63,35 @@ function salePayload(
     customerType: "NORMAL",
     saveAsCustomer: false,
   };
+}
+
+/** The 95th percentile of `ms`. */
+function p95(ms: number[]): number {
+  const sorted = [...ms].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(sorted.length * 0.95) - 1)]!;
+}
+
+/**
+ * The queue's share of pressing "CHECKOUT & PRINT" without a connection:
+ * the failed attempt, then keeping the sale on disk, until the provisional
+ * sale is back. Taken `PRESSES` times; the sales are taken out again after.
+ */
+async function queuedCheckoutTimes(payload: SalePayload): Promise<number[]> {
+  const base = apiClient.defaults.baseURL;
+  // A closed loopback port: refused at once, as with the network down.
+  apiClient.defaults.baseURL = "http://127.0.0.1:9/api/v1";
+  const times: number[] = [];
+  try {
+    for (let i = 0; i < PRESSES; i++) {
+      const t0 = performance.now();
+      const result = await submitSale(payload);
+      times.push(performance.now() - t0);
+      if (!result.pending) throw new Error("the sale was not queued");
+    }
+  } finally {
+    apiClient.defaults.baseURL = base;
+  }
+  return times;
 }
 
 async function signIn(): Promise<{ user: User; branchId: string }> {
@@ -99,49 +138,69 @@ function rate(count: number, ms: number): string {
 describe("replay of queued sales", () => {
   it("prints the figures", async () => {
     const { branchId } = await signIn();
-    const item = data<{ _id: string }>(
-      (
-        await apiClient.post("/inventory", {
-          name: "Replay bench rice",
-          branchId,
-          totalQuantity: SALES * 4 + 100,
-          sellingPricePerPiece: 100,
-        })
-      ).data,
-    );
+    const itemIds: string[] = [];
+    for (const name of ["Replay bench rice", "Replay bench oil", "Replay bench salt"]) {
+      const item = data<{ _id: string }>(
+        (
+          await apiClient.post("/inventory", {
+            name,
+            branchId,
+            totalQuantity: SALES * 4 + PRESSES * 4 + 100,
+            sellingPricePerPiece: 100,
+          })
+        ).data,
+      );
+      itemIds.push(item._id);
+    }
 
     // Warm-up, so that neither measured phase pays for a cold client or database.
     for (let i = 0; i < 50; i++) {
       await apiClient.post(
         "/sales",
-        salePayload(item._id, branchId, `warm-up-${i}`),
-        {
-          headers: { "Idempotency-Key": newIdempotencyKey() },
-        },
+        salePayload(itemIds, branchId, `warm-up-${i}`),
+        { headers: { "Idempotency-Key": newIdempotencyKey() } },
       );
     }
 
-    // The queue as a restart would find it: written to local storage, then
-    // read back by the store.
-    const queued: QueuedSale[] = Array.from({ length: SALES }, (_, i) => ({
-      tempId: `PENDING-${Date.now() + i}`,
-      payload: salePayload(item._id, branchId, `queued-${i}`),
-      createdAt: new Date().toISOString(),
-      idempotencyKey: newIdempotencyKey(),
-    }));
-    localStorage.setItem(
-      OFFLINE_SALES_KEY,
-      JSON.stringify({ state: { pendingSales: queued }, version: 0 }),
+    // Checkout with nothing queued, then with the whole day queued.
+    await resetOutbox();
+    await loadOutbox();
+    const emptyTimes = await queuedCheckoutTimes(
+      salePayload(itemIds, branchId, "press-empty"),
     );
-    await useOfflineSalesStore.persist.rehydrate();
-    if (useOfflineSalesStore.getState().pendingSales.length !== SALES) {
-      throw new Error("the queue did not load from local storage");
+    await resetOutbox();
+    for (let i = 0; i < SALES; i++) {
+      await enqueue({
+        id: `PENDING-${1765800000000 + i}`,
+        kind: SALE_KIND,
+        operation: "create",
+        method: "POST",
+        path: "/sales",
+        body: salePayload(itemIds, branchId, `queued-${i}`),
+        idempotencyKey: newIdempotencyKey(),
+        display: {},
+        createdAt: new Date().toISOString(),
+      });
+    }
+    const fullTimes = await queuedCheckoutTimes(
+      salePayload(itemIds, branchId, "press-full"),
+    );
+    // Only the day's sales are replayed and counted.
+    const pressed = entriesOf().filter((e) =>
+      (e.body as SalePayload).customerName?.startsWith("press-"),
+    );
+    for (const e of pressed) await removeEntry(e.id);
+    // The queue as a restart finds it: read back from the stored records.
+    await resetOutbox(undefined, { keepStored: true });
+    await loadOutbox();
+    if (entriesOf().length !== SALES) {
+      throw new Error(`the outbox holds ${entriesOf().length} entries, not ${SALES}`);
     }
 
     const replayStart = performance.now();
-    await useOfflineSalesStore.getState().processQueue();
+    const outcome = await replayOutbox();
     const replayMs = performance.now() - replayStart;
-    const left = useOfflineSalesStore.getState().pendingSales.length;
+    const left = entriesOf().length;
 
     // Reference: the same sales posted one after another by the same client,
     // each with its own key, as the checkout does when online.
@@ -149,10 +208,8 @@ describe("replay of queued sales", () => {
     for (let i = 0; i < SALES; i++) {
       await apiClient.post(
         "/sales",
-        salePayload(item._id, branchId, `direct-${i}`),
-        {
-          headers: { "Idempotency-Key": newIdempotencyKey() },
-        },
+        salePayload(itemIds, branchId, `direct-${i}`),
+        { headers: { "Idempotency-Key": newIdempotencyKey() } },
       );
     }
     const directMs = performance.now() - directStart;
@@ -168,12 +225,17 @@ describe("replay of queued sales", () => {
       if (n > 1) duplicates += n - 1;
     }
 
+    const emptyP95 = p95(emptyTimes);
+    const fullP95 = p95(fullTimes);
     const lines = [
-      `queued sales replayed:        ${SALES} (left in the queue: ${left})`,
-      `replay pass:                  ${(replayMs / 1000).toFixed(2)} s  (${rate(SALES, replayMs)})  goal <= 10 s`,
+      `queued sales (3 lines each):  ${SALES} (pass: ${outcome}; left in the queue: ${left})`,
+      `replay pass:                  ${(replayMs / 1000).toFixed(2)} s  (${rate(SALES, replayMs)})  goal <= 30 s`,
       `direct POST /sales (online):  ${(directMs / 1000).toFixed(2)} s  (${rate(SALES, directMs)})`,
       `replay / direct time:         ${(replayMs / directMs).toFixed(2)}`,
       `duplicates after the replay:  ${duplicates}  (missing: ${missing}; sales stored: ${markers.length})`,
+      `offline checkout p95, empty queue:      ${emptyP95.toFixed(2)} ms  (${PRESSES} presses)`,
+      `offline checkout p95, ${SALES} queued: ${fullP95.toFixed(2)} ms`,
+      `full / empty p95:             ${(fullP95 / emptyP95).toFixed(2)}  goal <= 1.2`,
     ];
     process.stdout.write(`\n${lines.join("\n")}\n`);
     if (duplicates > 0 || missing > 0 || left > 0) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Replay benchmark: 1,000 sales queued offline replayed by the interface's own
+# Replay benchmark: a day of 5,000 sales of three lines queued offline, replayed by the interface's own
 # replay pass against the real service (fresh data directory, free port), with
 # the rate of the same sales posted directly beside it, the ratio, and the
 # duplicates and missing sales found afterwards (both must be 0). Not part of
-# `make test`. Environment: REPLAY_SALES (default 1000).
+# `make test`. Also the queue's share of an offline checkout (p95) with the day queued
+# against an empty queue, as a ratio. Environment: REPLAY_SALES (default 5000),
+# REPLAY_PRESSES (default 200).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [[ ! -x build/mercavolt-server ]]; then

@@ -7,6 +7,10 @@ const here = fileURLToPath(new URL(".", import.meta.url));
 // A plain object: vitest/config cannot be imported from outside ui/.
 export default {
   root: fileURLToPath(new URL("../../ui", import.meta.url)),
+  // The interface's own `@/x` imports (ui/vite.config.ts says the same).
+  resolve: {
+    alias: { "@": fileURLToPath(new URL("../../ui/src", import.meta.url)) },
+  },
   test: {
     environment: "jsdom",
     globals: true,

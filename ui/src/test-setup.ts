@@ -1,3 +1,4 @@
 // Every test runs with the feature modules registered, as the program does
 // from its first line.
 import '@/shell/register-features';
+import 'fake-indexeddb/auto';

@@ -14,7 +14,8 @@
   X(sales)             \
   X(documents)         \
   X(expenses)          \
-  X(alerts)
+  X(alerts)            \
+  X(health)
 
 namespace mv::features {
 

@@ -144,6 +144,35 @@ export class Host {
     return stored.includes(Buffer.from(text, 'utf16le').toString('hex').toUpperCase());
   }
 
+  /**
+   * How many records the web view's IndexedDB databases hold on disk (the
+   * outbox is the only database the interface keeps). Read through SQLite
+   * from WebKit's own files, so only a finished write counts.
+   */
+  indexedDbRecordsOnDisk() {
+    const root = path.join(this.dataHome, 'mercavolt', 'databases', 'indexeddb');
+    if (!fs.existsSync(root)) return 0;
+    let count = 0;
+    const walk = (dir) => {
+      for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+        const p = path.join(dir, entry.name);
+        if (entry.isDirectory()) walk(p);
+        else if (entry.name === 'IndexedDB.sqlite3') {
+          const out = execFileSync(
+            'sqlite3',
+            ['-readonly', p, 'SELECT count(*) FROM Records NOT INDEXED'],
+            {
+              encoding: 'utf8',
+            },
+          );
+          count += Number(out.trim());
+        }
+      }
+    };
+    walk(root);
+    return count;
+  }
+
   isRunning() {
     return isAlive(this.pid);
   }

@@ -10,6 +10,7 @@ import { activateAccount, callService, registerBusiness, signInByApi } from '../
 import { App, launchSignedOut } from '../lib/app.js';
 import { freePort, launchHost, removeDir, startService, tempDir, waitFor } from '../lib/index.js';
 import { Pos } from '../lib/pos.js';
+import { queuedSales } from '../lib/outbox.js';
 import { FaultyProxy } from '../lib/proxy.js';
 
 const OWNER = {
@@ -71,12 +72,6 @@ async function heldSales() {
     if (reply.body.data.length < 100) return all;
   }
 }
-
-const queuedSales = (app) =>
-  app.session.execute(
-    `const raw = localStorage.getItem('mercavolt-offline-sales');
-     return raw ? JSON.parse(raw).state.pendingSales : [];`,
-  );
 
 /** One cash sale of a bottle to the walk-in customer `name`; resolves with the receipt. */
 async function ringUp(pos, name) {
@@ -164,8 +159,8 @@ test('a sale queued just before the program is killed is still queued after a re
   assert.match(receipt.receiptNo, /^PENDING-/);
   // The queue has reached the disk (so the sale was kept), and nothing more:
   // the program dies before the window could write anything on closing.
-  await waitFor(() => first.app.host.storedOnDisk('mercavolt-offline-sales', receipt.receiptNo), {
-    what: 'the queued sale in local storage on disk',
+  await waitFor(() => first.app.host.indexedDbRecordsOnDisk() === 1, {
+    what: 'the queued sale in the outbox on disk',
   });
   process.kill(first.app.host.pid, 'SIGKILL');
   await first.app.host.waitForExit();

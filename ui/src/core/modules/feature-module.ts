@@ -148,7 +148,7 @@ export interface ToolbarButton {
 }
 
 /**
- * A kind of change the mutation queue keeps while offline. A queued
+ * A kind of write the outbox keeps while the service cannot be reached. A queued
  * `create` shows as a provisional row first in its list, `delete` hides the
  * row it names, and the operations listed in `replacesRow` lay their display
  * snapshot over the row they name.
@@ -158,6 +158,11 @@ export interface OfflineWriteKind {
   replacesRow: readonly string[];
   /** Counted apart in the status bar's pending line under this label ("2 Inventory"). */
   statusLabel?: string;
+  /**
+   * How its notices speak of a queued write: as a sale (counted as sales,
+   * "A queued sale (PENDING-…)…") or, by default, as a change.
+   */
+  speaks?: 'sale' | 'change';
 }
 
 /** A collection of the desktop's document store. */

@@ -250,10 +250,21 @@ describe('checkout and receipt in Chromium', () => {
     expect(await page.locator('#printable-receipt .receipt-number').textContent()).toMatch(
       /^PENDING-\d+$/,
     );
-    const queued = await page.evaluate(() =>
-      JSON.parse(localStorage.getItem('mercavolt-offline-sales')!),
+    // Kept on disk, in the outbox's IndexedDB database, before the receipt showed.
+    const queued = await page.evaluate(
+      () =>
+        new Promise<{ kind: string; id: string }[]>((resolve, reject) => {
+          const open = indexedDB.open('mercavolt-outbox');
+          open.onerror = () => reject(open.error);
+          open.onsuccess = () => {
+            const all = open.result.transaction('entries').objectStore('entries').getAll();
+            all.onsuccess = () => resolve(all.result as { kind: string; id: string }[]);
+            all.onerror = () => reject(all.error);
+          };
+        }),
     );
-    expect(queued.state.pendingSales).toHaveLength(1);
+    expect(queued.map((e) => e.kind)).toEqual(['sale']);
+    expect(queued[0]!.id).toMatch(/^PENDING-\d+$/);
     await page.emulateMedia({ media: 'print' });
     expect(await notice.isVisible()).toBe(false);
     await page.context().close();

@@ -1,8 +1,11 @@
 import { LockOpen, Printer, ShoppingCart, Undo2 } from 'lucide-react';
 import type { FeatureModule } from '@/core/modules/feature-module';
+import { SALE_KIND } from '@/offline/queues/sale-kind';
 
 const checkout: FeatureModule = {
   id: 'checkout',
+  // Sales rung up without a connection wait in the outbox as provisional sales.
+  offlineWrites: [{ kind: SALE_KIND, replacesRow: [], speaks: 'sale' }],
   pages: [
     {
       id: 'pos',

@@ -1,5 +1,6 @@
 import { create } from 'zustand';
 import { errorMessage, errorStatus } from '@/core/api/api-errors';
+import type { OutboxEntry } from '../outbox/outbox-entry';
 import { durablyPersisted } from '../storage/durable-storage';
 
 /**
@@ -22,6 +23,8 @@ export interface DroppedWrite {
   status: number | null;
   /** The service's message, or the status sentence when it gave none. */
   message: string;
+  /** The queued write as it was, so it can be put back under its own key. */
+  entry?: OutboxEntry;
 }
 
 const DROPPED_WRITES_KEY = 'mercavolt-dropped-writes';

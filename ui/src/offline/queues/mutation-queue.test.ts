@@ -10,12 +10,9 @@ import {
   type StubService,
 } from '../test-support/stub-service';
 import { useDroppedWritesStore } from './dropped-writes';
-import {
-  MUTATION_QUEUE_KEY,
-  mutationQueue,
-  useMutationQueueStore,
-  type MutationDescriptor,
-} from './mutation-queue';
+import { resetOutbox, useOutboxStore } from '../outbox/outbox';
+import { indexedDbStorage } from '../outbox/outbox-storage';
+import { mutationQueue, queuedMutations, type MutationDescriptor } from './mutation-queue';
 
 let service: StubService;
 let offlineURL: string;
@@ -26,9 +23,9 @@ beforeAll(async () => {
 });
 afterAll(() => service.close());
 
-beforeEach(() => {
+beforeEach(async () => {
   localStorage.clear();
-  useMutationQueueStore.setState({ mutations: [], isSyncing: false, syncedAt: {} });
+  await resetOutbox(indexedDbStorage());
   useDroppedWritesStore.setState({ dropped: [] });
   useToastStore.setState({ toasts: [] });
   service.requests.length = 0;
@@ -83,7 +80,7 @@ async function queue(...descriptors: MutationDescriptor[]) {
   for (const d of descriptors) await mutationQueue.run(d, live(d));
   pointApiClientAt(service.baseURL);
   useToastStore.setState({ toasts: [] });
-  return useMutationQueueStore.getState().mutations;
+  return mutationQueue.getAll();
 }
 
 describe('run', () => {
@@ -98,13 +95,13 @@ describe('run', () => {
   it('queues the change without a connection and answers with its snapshot', async () => {
     pointApiClientAt(offlineURL);
     const result = await mutationQueue.run(repay, live(repay));
-    const [entry] = useMutationQueueStore.getState().mutations;
+    const [entry] = mutationQueue.getAll();
     expect(result).toEqual({ pending: true, data: repay.displaySnapshot, localId: entry!.localId });
     expect(entry).toMatchObject({ ...repay, createdAt: expect.stringMatching(/Z$/) });
     expect(entry!.localId).toMatch(/^offline-mutation-\d{13}-[0-9a-z]{6}$/);
     expect(toasts()).toContain('info: No connection — change saved and will sync automatically.');
-    const stored = JSON.parse(localStorage.getItem(MUTATION_QUEUE_KEY)!);
-    expect(stored).toEqual({ state: { mutations: [entry] }, version: 0 });
+    // On disk before the screen hears back.
+    expect(queuedMutations(await indexedDbStorage().load())).toEqual([entry]);
   });
 
   it('rejects an error answer of the live call and queues nothing', async () => {
@@ -142,7 +139,7 @@ describe('replay pass', () => {
       service.requests.map((r) => [r.method, r.path, r.body, r.headers['idempotency-key']]),
     ).toEqual(queued.map((m) => [m.method, m.path, m.payload, m.idempotencyKey]));
     expect(mutationQueue.count()).toBe(0);
-    expect(Object.keys(useMutationQueueStore.getState().syncedAt).sort()).toEqual([
+    expect(Object.keys(useOutboxStore.getState().syncedAt).sort()).toEqual([
       'debtors',
       'expenses',
       'inventory',
@@ -199,9 +196,8 @@ describe('replay pass', () => {
     vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     await mutationQueue.processQueue();
     vi.restoreAllMocks();
-    expect(useMutationQueueStore.getState().mutations).toEqual(
-      queued.slice(queued.length - c.left),
-    );
+    expect(mutationQueue.getAll()).toEqual(queued.slice(queued.length - c.left));
+    expect(queuedMutations(await indexedDbStorage().load())).toEqual(mutationQueue.getAll());
     expect(useDroppedWritesStore.getState().dropped).toHaveLength(c.dropped);
     expect(toasts().filter((t) => !t.includes('Network error'))).toEqual(c.toasts);
   });
@@ -234,6 +230,7 @@ describe('replay pass', () => {
     await queue(repay);
     window.dispatchEvent(new Event('online'));
     await vi.waitFor(() => expect(mutationQueue.count()).toBe(0));
-    expect(service.requests).toHaveLength(1);
+    // The service's health probes aside, the change was sent once.
+    expect(service.requests.filter((r) => r.path !== '/health')).toHaveLength(1);
   });
 });

@@ -1,24 +1,26 @@
-import { create } from 'zustand';
-import { apiClient } from '@/core/api/api-client';
+import { useMemo } from 'react';
 import { isNoConnectionError } from '@/core/api/api-errors';
 import { toast } from '@/core/notify/toast-store';
-import { markSynced } from '../sync/sync-stamp';
-import { useDroppedWritesStore } from './dropped-writes';
-import { IDEMPOTENCY_HEADER, newIdempotencyKey, randomBase36 } from './ids';
-import { appendDurably, canReplay, NO_ROOM_CHANGE_TEXT, responseBody } from './queue-common';
-import { classifyReplayFailure } from './replay-outcome';
-import { durablyPersisted } from '../storage/durable-storage';
+import {
+  enqueue,
+  entriesOf,
+  removeEntry,
+  replayOutbox,
+  reportUnreachable,
+  useOutboxStore,
+  voiceOf,
+} from '../outbox/outbox';
+import type { DisplaySnapshot, OutboxEntry } from '../outbox/outbox-entry';
+import { newIdempotencyKey, randomBase36 } from './ids';
+import { NO_ROOM_CHANGE_TEXT } from './queue-common';
 
-export const MUTATION_QUEUE_KEY = 'mercavolt-mutation-queue';
+export type { DisplaySnapshot };
 
 const CHANGE_QUEUED_TEXT = 'No connection — change saved and will sync automatically.';
-const CHANGES_SYNCED_TEXT = 'Pending changes synced.';
 
 /** An offline write kind a feature module declares (its `offlineWrites`). */
 export type MutationFeature = string;
 export type MutationMethod = 'POST' | 'PATCH' | 'DELETE';
-
-export type DisplaySnapshot = Record<string, unknown>;
 
 /** What a screen hands to `run`: the request to replay and how the record should look meanwhile. */
 export interface MutationDescriptor {
@@ -34,10 +36,10 @@ export interface MutationDescriptor {
   displaySnapshot: DisplaySnapshot;
 }
 
+/** A change waiting in the outbox, as list screens see it. */
 export interface QueuedMutation extends MutationDescriptor {
   localId: string;
   createdAt: string;
-  /** Sent with the live attempt and every replay, so the service applies the change once. */
   idempotencyKey: string;
 }
 
@@ -56,119 +58,83 @@ function newMutationLocalId(): string {
   return `offline-mutation-${Date.now()}-${randomBase36(6)}`;
 }
 
-interface MutationQueueState {
-  mutations: QueuedMutation[];
-  isSyncing: boolean;
-  /** When each feature last had a queued change accepted; list screens reload on a change. */
-  syncedAt: Partial<Record<MutationFeature, number>>;
-  run: <T>(descriptor: MutationDescriptor, live: LiveCall<T>) => Promise<RunResult<T>>;
-  getAll: (feature?: MutationFeature) => QueuedMutation[];
-  count: (feature?: MutationFeature) => number;
-  remove: (localId: string) => void;
-  processQueue: () => Promise<void>;
+export function asQueuedMutation(entry: OutboxEntry): QueuedMutation {
+  return {
+    feature: entry.kind,
+    operation: entry.operation,
+    method: entry.method as MutationMethod,
+    path: entry.path,
+    ...(entry.body !== undefined ? { payload: entry.body } : {}),
+    ...(entry.entityId !== undefined ? { entityId: entry.entityId } : {}),
+    displaySnapshot: entry.display,
+    localId: entry.id,
+    createdAt: entry.createdAt,
+    idempotencyKey: entry.idempotencyKey,
+  };
 }
 
-export const useMutationQueueStore = create<MutationQueueState>()(
-  durablyPersisted<MutationQueueState, Pick<MutationQueueState, 'mutations'>>(
-    MUTATION_QUEUE_KEY,
-    (set, get) => ({
-      mutations: [],
-      isSyncing: false,
-      syncedAt: {},
+/** The queued changes of one kind (all changes of registered kinds when none is given). */
+export function queuedMutations(
+  entries: readonly OutboxEntry[],
+  feature?: MutationFeature,
+): QueuedMutation[] {
+  return entries
+    .filter((e) => (feature === undefined ? voiceOf(e.kind) === 'change' : e.kind === feature))
+    .map(asQueuedMutation);
+}
 
-      run: async <T>(descriptor: MutationDescriptor, live: LiveCall<T>) => {
-        const idempotencyKey = newIdempotencyKey();
-        try {
-          return { pending: false as const, data: await live(idempotencyKey) };
-        } catch (err) {
-          if (!isNoConnectionError(err)) throw err;
-          const entry: QueuedMutation = {
-            feature: descriptor.feature,
-            operation: descriptor.operation,
-            method: descriptor.method,
-            path: descriptor.path,
-            ...(descriptor.payload !== undefined ? { payload: descriptor.payload } : {}),
-            ...(descriptor.entityId !== undefined ? { entityId: descriptor.entityId } : {}),
-            displaySnapshot: descriptor.displaySnapshot,
-            localId: newMutationLocalId(),
-            createdAt: new Date().toISOString(),
-            idempotencyKey,
-          };
-          appendDurably(
-            () => set({ mutations: [...get().mutations, entry] }),
-            () => get().remove(entry.localId),
-            NO_ROOM_CHANGE_TEXT,
-          );
-          toast.info(CHANGE_QUEUED_TEXT);
-          return { pending: true as const, data: entry.displaySnapshot, localId: entry.localId };
-        }
-      },
+/** The queued changes of `feature` for a component, following the outbox live. */
+export function useQueuedMutations(feature: MutationFeature): QueuedMutation[] {
+  const entries = useOutboxStore((s) => s.entries);
+  return useMemo(() => queuedMutations(entries, feature), [entries, feature]);
+}
 
-      getAll: (feature) =>
-        feature === undefined
-          ? [...get().mutations]
-          : get().mutations.filter((m) => m.feature === feature),
+/** When a change of `feature` was last accepted by the service; list screens reload on a change. */
+export function useFeatureSyncedAt(feature: MutationFeature): number | undefined {
+  return useOutboxStore((s) => s.syncedAt[feature]);
+}
 
-      count: (feature) => get().getAll(feature).length,
+/**
+ * Runs a change now, or keeps it in the outbox when there is no connection.
+ * A queued change resolves only once it is on disk; one that cannot be kept
+ * rejects after an error toast.
+ */
+async function run<T>(descriptor: MutationDescriptor, live: LiveCall<T>): Promise<RunResult<T>> {
+  const idempotencyKey = newIdempotencyKey();
+  try {
+    return { pending: false, data: await live(idempotencyKey) };
+  } catch (err) {
+    if (!isNoConnectionError(err)) throw err;
+  }
+  const localId = newMutationLocalId();
+  try {
+    await enqueue({
+      id: localId,
+      kind: descriptor.feature,
+      operation: descriptor.operation,
+      method: descriptor.method,
+      path: descriptor.path,
+      ...(descriptor.payload !== undefined ? { body: descriptor.payload } : {}),
+      ...(descriptor.entityId !== undefined ? { entityId: descriptor.entityId } : {}),
+      idempotencyKey,
+      display: descriptor.displaySnapshot,
+      createdAt: new Date().toISOString(),
+    });
+  } catch (err) {
+    console.error('[offline] Could not keep a queued change:', err);
+    toast.error(NO_ROOM_CHANGE_TEXT);
+    throw new Error(NO_ROOM_CHANGE_TEXT);
+  }
+  toast.info(CHANGE_QUEUED_TEXT);
+  reportUnreachable();
+  return { pending: true, data: descriptor.displaySnapshot, localId };
+}
 
-      remove: (localId) => set({ mutations: get().mutations.filter((m) => m.localId !== localId) }),
-
-      processQueue: async () => {
-        const { isSyncing, mutations } = get();
-        if (isSyncing || mutations.length === 0 || !canReplay()) return;
-        set({ isSyncing: true });
-        let sent = 0;
-        try {
-          for (const entry of mutations) {
-            if (!get().mutations.some((m) => m.localId === entry.localId)) continue;
-            try {
-              await apiClient.request({
-                url: entry.path,
-                method: entry.method,
-                data: entry.payload,
-                headers: { [IDEMPOTENCY_HEADER]: entry.idempotencyKey ?? entry.localId },
-              });
-              get().remove(entry.localId);
-              set({ syncedAt: { ...get().syncedAt, [entry.feature]: Date.now() } });
-              sent += 1;
-            } catch (err) {
-              if (classifyReplayFailure(err) === 'stop') break;
-              console.warn('Dropping unsyncable queued mutation', entry.localId, responseBody(err));
-              useDroppedWritesStore.getState().recordDropped(
-                {
-                  id: entry.localId,
-                  source: 'change',
-                  label: `${entry.operation} ${entry.feature}`,
-                  method: entry.method,
-                  path: entry.path,
-                  payload: entry.payload,
-                  queuedAt: entry.createdAt,
-                },
-                err,
-              );
-              toast.error(
-                `A queued change (${entry.operation} ${entry.feature}) failed to sync and was dropped.`,
-              );
-              get().remove(entry.localId);
-            }
-          }
-        } finally {
-          set({ isSyncing: false });
-        }
-        markSynced();
-        if (sent > 0) toast.success(CHANGES_SYNCED_TEXT);
-      },
-    }),
-    (state) => ({ mutations: state.mutations }),
-  ),
-);
-
-/** The mutation queue's operations, for screens that do not need to subscribe. */
+/** The queued changes' operations, for screens. */
 export const mutationQueue = {
-  run: <T>(descriptor: MutationDescriptor, live: LiveCall<T>) =>
-    useMutationQueueStore.getState().run(descriptor, live),
-  getAll: (feature?: MutationFeature) => useMutationQueueStore.getState().getAll(feature),
-  count: (feature?: MutationFeature) => useMutationQueueStore.getState().count(feature),
-  remove: (localId: string) => useMutationQueueStore.getState().remove(localId),
-  processQueue: () => useMutationQueueStore.getState().processQueue(),
+  run,
+  getAll: (feature?: MutationFeature) => queuedMutations(entriesOf(), feature),
+  count: (feature?: MutationFeature) => queuedMutations(entriesOf(), feature).length,
+  remove: (localId: string) => removeEntry(localId),
+  processQueue: () => replayOutbox().then(() => undefined),
 };

@@ -10,15 +10,16 @@ import {
   type StubService,
 } from '../test-support/stub-service';
 import { readCache, writeCache } from '../cache/local-cache';
+import { enqueue, replayOutbox, resetOutbox, useOutboxStore } from '../outbox/outbox';
+import { indexedDbStorage, type OutboxStorage } from '../outbox/outbox-storage';
 import { registerSyncStamp } from '../sync/sync-stamp';
 import { useDroppedWritesStore } from './dropped-writes';
 import {
-  OFFLINE_SALES_KEY,
   onQueuedSalesSynced,
   provisionalSale,
+  queuedSales,
+  SALE_KIND,
   submitSale,
-  processSalesQueue,
-  useOfflineSalesStore,
   type QueuedSale,
   type SalePayload,
   type SubmitSaleResult,
@@ -35,9 +36,11 @@ beforeAll(async () => {
 });
 afterAll(() => service.close());
 
-beforeEach(() => {
+const disk = indexedDbStorage();
+
+beforeEach(async () => {
   localStorage.clear();
-  useOfflineSalesStore.setState({ pendingSales: [], isSyncing: false, syncedAt: null });
+  await resetOutbox(disk);
   useDroppedWritesStore.setState({ dropped: [] });
   useToastStore.setState({ toasts: [] });
   service.requests.length = 0;
@@ -46,6 +49,12 @@ beforeEach(() => {
   stamp.mockClear();
   signIn();
 });
+
+/** The queued sales in memory, oldest first. */
+const pending = () => queuedSales(useOutboxStore.getState().entries);
+/** The queued sales a restart would find on disk. */
+const onDisk = async () => queuedSales(await indexedDbStorage().load());
+const processSalesQueue = () => replayOutbox();
 
 function toasts() {
   return useToastStore.getState().toasts.map((t) => `${t.type}: ${t.message}`);
@@ -64,7 +73,7 @@ async function queueSales(count: number): Promise<QueuedSale[]> {
   for (let n = 1; n <= count; n++) await submitSale(sale(n));
   pointApiClientAt(service.baseURL);
   useToastStore.setState({ toasts: [] });
-  return useOfflineSalesStore.getState().pendingSales;
+  return pending();
 }
 
 describe('provisional sale', () => {
@@ -114,7 +123,7 @@ describe('submitSale', () => {
     expect(result).toEqual({ pending: false, sale: { _id: 's1', invoiceNo: 'INV-1' } });
     expect(service.requests).toHaveLength(1);
     expect(service.requests[0]!.headers['idempotency-key']).toMatch(/^[0-9a-f-]{36}$/);
-    expect(useOfflineSalesStore.getState().pendingSales).toEqual([]);
+    expect(pending()).toEqual([]);
   });
 
   it('queues the sale without a connection and answers with a provisional sale', async () => {
@@ -123,7 +132,7 @@ describe('submitSale', () => {
       { itemId: 'i1', name: 'Rice', quantity: 2, sellingPrice: 100 },
     ]);
     expect(result.pending).toBe(true);
-    const [entry] = useOfflineSalesStore.getState().pendingSales;
+    const [entry] = pending();
     expect(entry!.tempId).toMatch(/^PENDING-\d{13}$/);
     expect(result.sale).toMatchObject({
       _id: entry!.tempId,
@@ -133,16 +142,14 @@ describe('submitSale', () => {
     // Only the queued-sale notice: the sale was kept, so no network-error toast.
     expect(toasts()).toEqual(['info: No connection — sale saved and will sync automatically.']);
     // Written through before the caller hears back: a crash now cannot lose it.
-    const stored = JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!);
-    expect(stored.version).toBe(0);
-    expect(stored.state.pendingSales).toEqual([entry]);
-    expect(stored.state.pendingSales[0].idempotencyKey).toMatch(/^[0-9a-f-]{36}$/);
+    expect(await onDisk()).toEqual([entry]);
+    expect(entry!.idempotencyKey).toMatch(/^[0-9a-f-]{36}$/);
   });
 
   it('rejects an error answer and queues nothing', async () => {
     service.setHandler(() => ({ status: 400, body: { message: 'Not enough stock' } }));
     await expect(submitSale(sale(1))).rejects.toMatchObject({ response: { status: 400 } });
-    expect(useOfflineSalesStore.getState().pendingSales).toEqual([]);
+    expect(pending()).toEqual([]);
     // The service's refusal is still told by the client.
     expect(toasts()).toEqual(['error: Not enough stock']);
   });
@@ -154,7 +161,7 @@ describe('submitSale', () => {
     } finally {
       vi.restoreAllMocks();
     }
-    expect(useOfflineSalesStore.getState().pendingSales.map((s) => s.tempId)).toEqual([
+    expect(pending().map((s) => s.tempId)).toEqual([
       'PENDING-1714555812345',
       'PENDING-1714555812346',
       'PENDING-1714555812347',
@@ -188,37 +195,29 @@ describe('a full storage', () => {
     return n;
   }
 
-  it('gives up the list snapshots to keep a queued sale', async () => {
+  it('keeps a queued sale when local storage is full, and leaves the list snapshots alone', async () => {
     expect(fillWithSnapshots()).toBeGreaterThan(0);
     pointApiClientAt(offlineURL);
     const result = await submitSale(sale(1));
     expect(result.pending).toBe(true);
-    const stored = JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!);
-    expect(stored.state.pendingSales).toHaveLength(1);
-    expect(readCache('inventory::::0:20')).toBeUndefined();
+    expect(await onDisk()).toHaveLength(1);
+    expect(readCache('inventory::::0:20')).toBeDefined();
   });
 
-  it('reports the sale as not kept when there is no room even without snapshots', async () => {
-    const filler = 'y'.repeat(256 * 1024);
-    for (let i = 0; ; i++) {
-      try {
-        localStorage.setItem(`other-${i}`, filler);
-      } catch {
-        break;
-      }
-    }
-    for (let i = 0; ; i++) {
-      try {
-        localStorage.setItem(`small-${i}`, 'y');
-      } catch {
-        break;
-      }
-    }
+  it('reports the sale as not kept when the disk refuses it', async () => {
+    const refusing: OutboxStorage = {
+      ...disk,
+      put: () => Promise.reject(new DOMException('Quota exceeded', 'QuotaExceededError')),
+    };
+    await resetOutbox(refusing);
     pointApiClientAt(offlineURL);
     await expect(submitSale(sale(1))).rejects.toThrow(
       'No connection, and no room left on this computer to keep the sale.',
     );
-    expect(useOfflineSalesStore.getState().pendingSales).toEqual([]);
+    expect(pending()).toEqual([]);
+    expect(toasts()).toEqual([
+      'error: No connection, and no room left on this computer to keep the sale.',
+    ]);
   });
 });
 
@@ -240,7 +239,7 @@ describe('replay pass', () => {
       service.requests[0]!.headers['idempotency-key'],
     );
     expect(stored.size).toBe(1);
-    expect(useOfflineSalesStore.getState().pendingSales).toEqual([]);
+    expect(pending()).toEqual([]);
   });
 
   type Case = {
@@ -366,8 +365,9 @@ describe('replay pass', () => {
 
   it.each(cases)('$name', async (c) => {
     // Stable ids make the expected toast texts readable.
-    const queued = (await queueSales(3)).map((s, i) => ({ ...s, tempId: `PENDING-${i + 1}` }));
-    useOfflineSalesStore.setState({ pendingSales: queued });
+    vi.spyOn(Date, 'now').mockReturnValue(1);
+    const queued = await queueSales(3);
+    vi.restoreAllMocks();
     if (c.answer === 'offline') pointApiClientAt(offlineURL);
     else service.setHandler(c.answer);
     vi.spyOn(console, 'warn').mockImplementation(() => undefined);
@@ -380,26 +380,24 @@ describe('replay pass', () => {
 
     // One word after the pass, and only when the sales lists did change.
     expect(heard).toEqual(c.stored > 0 ? [c.stored] : []);
-    expect(useOfflineSalesStore.getState().syncedAt !== null).toBe(c.stored > 0);
+    expect(useOutboxStore.getState().syncedAt[SALE_KIND] !== undefined).toBe(c.stored > 0);
 
-    const pending = useOfflineSalesStore.getState().pendingSales;
-    expect(pending).toHaveLength(c.left);
+    const left = pending();
+    expect(left).toHaveLength(c.left);
     // What stays is the tail of the queue, unchanged and in order.
-    expect(pending).toEqual(queued.slice(queued.length - c.left));
+    expect(left).toEqual(queued.slice(queued.length - c.left));
     // And that is what a restart finds.
-    expect(JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!).state.pendingSales).toEqual(
-      pending,
-    );
+    expect(await onDisk()).toEqual(left);
     expect(service.requests.length).toBe(c.sent);
     expect(useDroppedWritesStore.getState().dropped).toHaveLength(c.dropped);
     expect(toasts().filter((t) => !t.includes('Network error'))).toEqual(c.toasts);
-    expect(useOfflineSalesStore.getState().isSyncing).toBe(false);
+    expect(useOutboxStore.getState().isReplaying).toBe(false);
     expect(stamp).toHaveBeenCalledTimes(1);
   });
 
   it('keeps a refused sale with the service message for the owner', async () => {
     await queueSales(1);
-    const [entry] = useOfflineSalesStore.getState().pendingSales;
+    const [entry] = pending();
     service.setHandler(() => ({ status: 409, body: { message: 'Duplicate invoice number' } }));
     vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     await processSalesQueue();
@@ -441,7 +439,7 @@ describe('replay pass', () => {
     await processSalesQueue();
     vi.restoreAllMocks();
     expect(service.requests).toHaveLength(0);
-    expect(useOfflineSalesStore.getState().pendingSales).toHaveLength(1);
+    expect(pending()).toHaveLength(1);
     expect(stamp).not.toHaveBeenCalled();
   });
 
@@ -461,21 +459,18 @@ describe('replay pass', () => {
     });
     const pass = processSalesQueue();
     const result = await late;
-    expect(useOfflineSalesStore.getState().isSyncing).toBe(true);
+    expect(useOutboxStore.getState().isReplaying).toBe(true);
     expect(result.pending).toBe(true);
-    const onDisk = JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!).state
-      .pendingSales as QueuedSale[];
-    expect(onDisk.map((s) => s.payload.customerName)).toContain('Late');
+    const kept = await onDisk();
+    expect(kept.map((s) => s.payload.customerName)).toContain('Late');
     // Whatever the disk still lists beyond memory was stored by the service
     // already (it is resent under its own key after a restart); nothing in
     // memory is missing from the disk.
-    const memory = useOfflineSalesStore.getState().pendingSales.map((s) => s.tempId);
-    expect(onDisk.map((s) => s.tempId)).toEqual(expect.arrayContaining(memory));
+    const memory = pending().map((s) => s.tempId);
+    expect(kept.map((s) => s.tempId)).toEqual(expect.arrayContaining(memory));
     await pass;
-    expect(useOfflineSalesStore.getState().pendingSales.map((s) => s.payload.customerName)).toEqual(
-      ['Late'],
-    );
-    expect(JSON.parse(localStorage.getItem(OFFLINE_SALES_KEY)!).state.pendingSales).toHaveLength(1);
+    expect(pending().map((s) => s.payload.customerName)).toEqual(['Late']);
+    expect(await onDisk()).toHaveLength(1);
   });
 
   it('runs one pass at a time and keeps a sale queued during the pass', async () => {
@@ -483,17 +478,19 @@ describe('replay pass', () => {
     const first = processSalesQueue();
     const second = processSalesQueue(); // a pass is running: returns at once
     // A sale rung up while the pass is on the wire.
-    const late: QueuedSale = {
-      tempId: 'PENDING-late',
-      payload: sale(9),
-      createdAt: new Date().toISOString(),
+    const late = await enqueue({
+      id: 'PENDING-late',
+      kind: SALE_KIND,
+      operation: 'create',
+      method: 'POST',
+      path: '/sales',
+      body: sale(9),
       idempotencyKey: 'late',
-    };
-    useOfflineSalesStore.setState({
-      pendingSales: [...useOfflineSalesStore.getState().pendingSales, late],
+      display: {},
+      createdAt: new Date().toISOString(),
     });
     await Promise.all([first, second]);
     expect(service.requests).toHaveLength(2);
-    expect(useOfflineSalesStore.getState().pendingSales).toEqual([late]);
+    expect(pending().map((s) => s.tempId)).toEqual([late.id]);
   });
 });

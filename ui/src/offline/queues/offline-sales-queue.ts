@@ -1,28 +1,23 @@
-import { create } from 'zustand';
+import { useMemo } from 'react';
 import { apiClient } from '@/core/api/api-client';
 import { isNoConnectionError } from '@/core/api/api-errors';
 import { unwrapResult } from '@/core/api/envelope';
 import { toast } from '@/core/notify/toast-store';
-import { markSynced } from '../sync/sync-stamp';
-import { useDroppedWritesStore } from './dropped-writes';
-import { IDEMPOTENCY_HEADER, newIdempotencyKey } from './ids';
-import {
-  appendDurably,
-  canReplay,
-  nextTimestampId,
-  NO_ROOM_SALE_TEXT,
-  responseBody,
-} from './queue-common';
-import { classifyReplayFailure } from './replay-outcome';
-import { durablyPersisted, holdableStorage } from '../storage/durable-storage';
 import { fromKobo, lineTotalKobo } from '@/core/money/money';
 import type { SaleLine } from '@/core/records/sales/sale';
+import { enqueue, onAccepted, reportUnreachable, useOutboxStore } from '../outbox/outbox';
+import type { OutboxEntry } from '../outbox/outbox-entry';
+import { IDEMPOTENCY_HEADER, newIdempotencyKey } from './ids';
+import { nextTimestampId, NO_ROOM_SALE_TEXT } from './queue-common';
+import { SALE_KIND } from './sale-kind';
 
-export const OFFLINE_SALES_KEY = 'mercavolt-offline-sales';
+export { SALE_KIND };
+
 const PENDING_SALE_PREFIX = 'PENDING-';
+// Ids are the epoch milliseconds moved past any taken; these many of the newest entries are checked.
+const RECENT_IDS = 64;
 
 const SALE_QUEUED_TEXT = 'No connection — sale saved and will sync automatically.';
-const SALES_SYNCED_TEXT = 'Pending sales synced.';
 
 /**
  * The sale record as sent with POST /sales (a NewSale from the checkout);
@@ -34,6 +29,7 @@ export interface SalePayload {
   [member: string]: unknown;
 }
 
+/** A sale waiting in the outbox, as the screens that list sales see it. */
 export interface QueuedSale {
   tempId: string;
   payload: SalePayload;
@@ -85,179 +81,94 @@ export function provisionalSale(entry: QueuedSale, displayItems?: SaleLine[]): P
   };
 }
 
-function postSale(payload: SalePayload, idempotencyKey: string, quietWhenUnreachable = false) {
-  return apiClient.post('/sales', payload, {
-    headers: { [IDEMPOTENCY_HEADER]: idempotencyKey },
-    quietWhenUnreachable,
-  });
-}
-
-/** Told how many queued sales a replay pass has just stored on the service. */
-export type QueuedSalesSyncedListener = (stored: number) => void;
-
-const syncedListeners = new Set<QueuedSalesSyncedListener>();
-
-/**
- * Calls `listener` after every replay pass that stored at least one queued
- * sale, so a screen listing sales can load them again (the sales the service
- * now holds replace the pending rows). Returns the function that stops it.
- */
-export function onQueuedSalesSynced(listener: QueuedSalesSyncedListener): () => void {
-  syncedListeners.add(listener);
-  return () => {
-    syncedListeners.delete(listener);
+export function asQueuedSale(entry: OutboxEntry): QueuedSale {
+  return {
+    tempId: entry.id,
+    payload: (entry.body ?? {}) as SalePayload,
+    createdAt: entry.createdAt,
+    idempotencyKey: entry.idempotencyKey,
   };
 }
 
-function announceSynced(stored: number): void {
-  for (const listener of [...syncedListeners]) {
-    try {
-      listener(stored);
-    } catch (err) {
-      console.error('[offline] A listener of synced sales failed:', err);
-    }
-  }
+/** The queued sales, oldest first. */
+export function queuedSales(entries: readonly OutboxEntry[]): QueuedSale[] {
+  return entries.filter((e) => e.kind === SALE_KIND).map(asQueuedSale);
 }
 
-// Sales stored by the service leave the queue on disk in batches of this many
-// during a replay pass (see holdableStorage); new and dropped entries at once.
-const REMOVALS_PER_WRITE = 25;
+/** The queued sales for a component, following the outbox live. */
+export function useQueuedSales(): QueuedSale[] {
+  const entries = useOutboxStore((s) => s.entries);
+  return useMemo(() => queuedSales(entries), [entries]);
+}
 
-const salesStorage = holdableStorage<Pick<OfflineSalesState, 'pendingSales'>>();
+/** When a replay pass last stored queued sales; a screen listing sales reloads on a change. */
+export function useSalesSyncedAt(): number | null {
+  return useOutboxStore((s) => s.syncedAt[SALE_KIND] ?? null);
+}
 
-/** A write the pass makes early; if it fails, the final write tries again. */
-function flushDuringPass(): void {
+/**
+ * Calls `listener` after every replay pass that stored at least one queued
+ * sale, with how many. Returns the function that stops it.
+ */
+export function onQueuedSalesSynced(listener: (stored: number) => void): () => void {
+  return onAccepted((accepted) => {
+    const stored = accepted.get(SALE_KIND) ?? 0;
+    if (stored > 0) listener(stored);
+  });
+}
+
+function postSale(payload: SalePayload, idempotencyKey: string) {
+  return apiClient.post('/sales', payload, {
+    headers: { [IDEMPOTENCY_HEADER]: idempotencyKey },
+    // A missing connection is answered by the queued-sale toast; the
+    // client's own network-error toast would say the sale failed.
+    quietWhenUnreachable: true,
+  });
+}
+
+/**
+ * The checkout's entry point: sends the sale now, or keeps it in the outbox
+ * when there is no connection. The provisional sale comes back only once the
+ * sale is on disk; when it cannot be kept the promise rejects (after an
+ * error toast), so a sale that a restart would lose never shows as done.
+ */
+export async function submitSale(
+  payload: SalePayload,
+  displayItems?: SaleLine[],
+): Promise<SubmitSaleResult> {
+  const idempotencyKey = newIdempotencyKey();
   try {
-    salesStorage.flush();
+    const response = await postSale(payload, idempotencyKey);
+    return { pending: false, sale: unwrapResult<Record<string, unknown>>(response.data) };
   } catch (err) {
-    console.error('[offline] Could not write the sales queue during a replay:', err);
+    if (!isNoConnectionError(err)) throw err;
   }
-}
-
-interface OfflineSalesState {
-  pendingSales: QueuedSale[];
-  isSyncing: boolean;
-  /** When a replay pass last stored queued sales (not persisted); sales lists reload on a change. */
-  syncedAt: number | null;
-  submitSale: (payload: SalePayload, displayItems?: SaleLine[]) => Promise<SubmitSaleResult>;
-  processQueue: () => Promise<void>;
-}
-
-export const useOfflineSalesStore = create<OfflineSalesState>()(
-  durablyPersisted<OfflineSalesState, Pick<OfflineSalesState, 'pendingSales'>>(
-    OFFLINE_SALES_KEY,
-    (set, get) => {
-      const removeSale = (tempId: string) =>
-        set({ pendingSales: get().pendingSales.filter((s) => s.tempId !== tempId) });
-
-      return {
-        pendingSales: [],
-        isSyncing: false,
-        syncedAt: null,
-
-        submitSale: async (payload, displayItems) => {
-          const idempotencyKey = newIdempotencyKey();
-          try {
-            // A missing connection is answered by the queued-sale toast
-            // below; the client's own network-error toast would say the
-            // opposite (that the sale failed).
-            const response = await postSale(payload, idempotencyKey, true);
-            return { pending: false, sale: unwrapResult<Record<string, unknown>>(response.data) };
-          } catch (err) {
-            if (!isNoConnectionError(err)) throw err;
-            // The request may have reached the service before the connection
-            // dropped; the replay carries the same key so it is not stored twice.
-            const entry: QueuedSale = {
-              tempId: nextTimestampId(
-                PENDING_SALE_PREFIX,
-                get().pendingSales.map((s) => s.tempId),
-              ),
-              payload,
-              createdAt: new Date().toISOString(),
-              idempotencyKey,
-            };
-            appendDurably(
-              () => {
-                set({ pendingSales: [...get().pendingSales, entry] });
-                // A replay pass may be holding writes back; this one cannot wait.
-                salesStorage.flush();
-              },
-              () => removeSale(entry.tempId),
-              NO_ROOM_SALE_TEXT,
-            );
-            toast.info(SALE_QUEUED_TEXT);
-            return { pending: true, sale: provisionalSale(entry, displayItems) };
-          }
-        },
-
-        processQueue: async () => {
-          const { isSyncing, pendingSales } = get();
-          if (isSyncing || pendingSales.length === 0 || !canReplay()) return;
-          set({ isSyncing: true });
-          let left = 0;
-          let stored = 0;
-          salesStorage.hold();
-          try {
-            for (const entry of pendingSales) {
-              if (!get().pendingSales.some((s) => s.tempId === entry.tempId)) continue;
-              try {
-                await postSale(entry.payload, entry.idempotencyKey ?? entry.tempId);
-                removeSale(entry.tempId);
-                left += 1;
-                stored += 1;
-                if (stored % REMOVALS_PER_WRITE === 0) flushDuringPass();
-              } catch (err) {
-                if (classifyReplayFailure(err) === 'stop') break;
-                console.warn('Dropping unsyncable queued sale', entry.tempId, responseBody(err));
-                useDroppedWritesStore.getState().recordDropped(
-                  {
-                    id: entry.tempId,
-                    source: 'sale',
-                    label: `Sale ${entry.tempId}`,
-                    method: 'POST',
-                    path: '/sales',
-                    payload: entry.payload,
-                    queuedAt: entry.createdAt,
-                  },
-                  err,
-                );
-                toast.error(`A queued sale (${entry.tempId}) failed to sync and was dropped.`);
-                removeSale(entry.tempId);
-                flushDuringPass();
-                left += 1;
-              }
-            }
-          } finally {
-            set({ isSyncing: false });
-            try {
-              salesStorage.release();
-            } catch (err) {
-              // The stored queue still lists sales the service has; a restart
-              // resends them under their keys, which stores nothing twice.
-              console.error('[offline] Could not write the shortened sales queue:', err);
-            }
-          }
-          markSynced();
-          if (left > 0) toast.success(SALES_SYNCED_TEXT);
-          if (stored > 0) {
-            set({ syncedAt: Date.now() });
-            announceSynced(stored);
-          }
-        },
-      };
-    },
-    (state) => ({ pendingSales: state.pendingSales }),
-    undefined,
-    salesStorage,
-  ),
-);
-
-/** The checkout's entry point: sends the sale now, or queues it when there is no connection. */
-export function submitSale(payload: SalePayload, displayItems?: SaleLine[]) {
-  return useOfflineSalesStore.getState().submitSale(payload, displayItems);
-}
-
-/** One replay pass of the offline sales queue. */
-export function processSalesQueue(): Promise<void> {
-  return useOfflineSalesStore.getState().processQueue();
+  // The request may have reached the service before the connection dropped;
+  // the replay carries the same key so it is not stored twice.
+  // Only the newest sales can hold an id this recent: looking at the whole
+  // queue would make every press slower as the day's queue grows.
+  const { entries } = useOutboxStore.getState();
+  const recent = entries.slice(-RECENT_IDS).map((e) => e.id);
+  const tempId = nextTimestampId(PENDING_SALE_PREFIX, recent);
+  let entry: OutboxEntry;
+  try {
+    entry = await enqueue({
+      id: tempId,
+      kind: SALE_KIND,
+      operation: 'create',
+      method: 'POST',
+      path: '/sales',
+      body: payload,
+      idempotencyKey,
+      display: displayItems ? { items: displayItems } : {},
+      createdAt: new Date().toISOString(),
+    });
+  } catch (err) {
+    console.error('[offline] Could not keep a queued sale:', err);
+    toast.error(NO_ROOM_SALE_TEXT);
+    throw new Error(NO_ROOM_SALE_TEXT);
+  }
+  toast.info(SALE_QUEUED_TEXT);
+  reportUnreachable();
+  return { pending: true, sale: provisionalSale(asQueuedSale(entry), displayItems) };
 }

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { QueuedMutation } from './mutation-queue';
-import type { QueuedSale } from './offline-sales-queue';
+import { queuedEntry } from '../test-support/outbox-entries';
 import { pendingCounts, pendingSyncText } from './pending-sync';
 
 describe('pending-sync text', () => {
@@ -18,11 +17,8 @@ describe('pending-sync text', () => {
   });
 
   it('counts inventory changes apart from every other feature', () => {
-    const m = (feature: QueuedMutation['feature']) => ({ feature }) as QueuedMutation;
-    const sales = [{}, {}] as QueuedSale[];
-    expect(
-      pendingCounts(sales, [m('inventory'), m('expenses'), m('debtors'), m('fashion')]),
-    ).toEqual({
+    const kinds = ['sale', 'inventory', 'expenses', 'sale', 'debtors', 'fashion'];
+    expect(pendingCounts(kinds.map((kind, i) => queuedEntry(kind, i)))).toEqual({
       sales: 2,
       counted: [{ label: 'Inventory', count: 1 }],
       other: 3,

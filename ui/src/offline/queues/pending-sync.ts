@@ -1,6 +1,6 @@
 import { allOfflineWrites } from '@/core/modules/registry';
-import type { QueuedMutation } from './mutation-queue';
-import type { QueuedSale } from './offline-sales-queue';
+import { voiceOf } from '../outbox/outbox';
+import type { OutboxEntry } from '../outbox/outbox-entry';
 
 export interface PendingCounts {
   sales: number;
@@ -9,18 +9,16 @@ export interface PendingCounts {
   other: number;
 }
 
-export function pendingCounts(
-  pendingSales: readonly QueuedSale[],
-  mutations: readonly QueuedMutation[],
-): PendingCounts {
-  const counted = allOfflineWrites()
-    .filter((w) => w.statusLabel !== undefined)
-    .map((w) => ({
-      label: w.statusLabel!,
-      count: mutations.filter((m) => m.feature === w.kind).length,
-    }));
+/** What waits in the outbox: sales, the kinds counted apart, and every other write. */
+export function pendingCounts(entries: readonly OutboxEntry[]): PendingCounts {
+  const labelled = allOfflineWrites().filter((w) => w.statusLabel !== undefined);
+  const counted = labelled.map((w) => ({
+    label: w.statusLabel!,
+    count: entries.filter((e) => e.kind === w.kind).length,
+  }));
+  const sales = entries.filter((e) => voiceOf(e.kind) === 'sale').length;
   const apart = counted.reduce((sum, c) => sum + c.count, 0);
-  return { sales: pendingSales.length, counted, other: mutations.length - apart };
+  return { sales, counted, other: entries.length - sales - apart };
 }
 
 export const ALL_SYNCED_TEXT = 'All Synced';

@@ -1,24 +1,23 @@
-import { mutationQueue } from './mutation-queue';
-import { processSalesQueue } from './offline-sales-queue';
+import { startServiceMonitor } from '../connectivity/service-status';
+import { loadOutbox, replayOutbox } from '../outbox/outbox';
 
 let attached = false;
 
 /**
- * Replays both queues whenever the window comes back online. Attached once for
- * the life of the document; later calls do nothing, so a remounted root view
- * cannot double the listeners.
+ * Loads the outbox and starts following the service: a replay pass starts
+ * whenever the window comes back online and whenever the service answers
+ * again after not answering. Attached once for the life of the document;
+ * later calls do nothing, so a remounted root view cannot double anything.
  */
 export function attachQueueOnlineListeners(): void {
   if (attached) return;
   attached = true;
-  window.addEventListener('online', () => void processSalesQueue());
-  window.addEventListener('online', () => void mutationQueue.processQueue());
+  void loadOutbox();
+  window.addEventListener('online', () => void replayOutbox());
+  startServiceMonitor();
 }
 
-/**
- * One replay pass of each queue, started together (the sign-in work). Each
- * pass checks for itself that it may run; neither waits for the other.
- */
+/** One replay pass of the outbox (the sign-in work); it checks for itself that it may run. */
 export function replayOfflineQueues(): Promise<void> {
-  return Promise.all([processSalesQueue(), mutationQueue.processQueue()]).then(() => undefined);
+  return replayOutbox().then(() => undefined);
 }

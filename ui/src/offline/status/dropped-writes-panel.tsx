@@ -2,12 +2,17 @@ import { useState } from 'react';
 import { isOwnerRole } from '@/access/access-rules';
 import { formatDateTime } from '@/core/format';
 import { useAuthStore } from '@/core/session/auth-store';
+import { toast } from '@/core/notify/toast-store';
+import { retryDropped } from '../outbox/outbox';
 import { exportDroppedWrites, useDroppedWritesStore } from '../queues/dropped-writes';
+
+const RETRY_FAILED_TEXT = 'Could not put the write back in the queue.';
 
 /**
  * The status-bar entry for writes the service refused while replaying: a count
- * that opens the list with each refusal's reason and a CSV export. Only an
- * owner may clear the list, since it may be the last trace of a paid sale.
+ * that opens the list with each refusal's reason, "Try again" for a write
+ * whose cause has been mended, and a CSV export. Only an owner may clear the
+ * list, since it may be the last trace of a paid sale.
  */
 export function DroppedWritesNotice() {
   const dropped = useDroppedWritesStore((s) => s.dropped);
@@ -66,6 +71,20 @@ export function DroppedWritesNotice() {
               <div style={{ color: 'var(--text-secondary)' }}>
                 {formatDateTime(d.droppedAt)} · {d.message}
               </div>
+              {d.entry && (
+                <button
+                  type="button"
+                  aria-label={`Try again: ${d.label}`}
+                  onClick={() => {
+                    retryDropped(d.id).catch((err: unknown) => {
+                      console.error('[offline] Could not queue a refused write again:', err);
+                      toast.error(RETRY_FAILED_TEXT);
+                    });
+                  }}
+                >
+                  Try again
+                </button>
+              )}
             </div>
           ))}
           <div style={{ display: 'flex', gap: 'var(--space-sm)', marginTop: 'var(--space-sm)' }}>

@@ -1,7 +1,6 @@
 import { APP_VERSION } from '@/core/config';
-import { useOnlineStatus } from '../connectivity/online-status';
-import { useMutationQueueStore } from '../queues/mutation-queue';
-import { useOfflineSalesStore } from '../queues/offline-sales-queue';
+import { useConnectionState, type ConnectionState } from '../connectivity/service-status';
+import { useOutboxStore } from '../outbox/outbox';
 import { pendingCounts, pendingSyncText, ALL_SYNCED_TEXT } from '../queues/pending-sync';
 import { DroppedWritesNotice } from './dropped-writes-panel';
 
@@ -12,12 +11,17 @@ export interface StatusBarProps {
   version?: string;
 }
 
+const CONNECTION_TEXT: Record<ConnectionState, string> = {
+  connected: 'Connected',
+  offline: 'Offline',
+  unreachable: 'Server Unreachable',
+};
+
 /** The strip along the bottom of the frame: connection, last sync, what waits to upload, version. */
 export function StatusBar({ lastSync, version = APP_VERSION }: StatusBarProps) {
-  const online = useOnlineStatus();
-  const pendingSales = useOfflineSalesStore((s) => s.pendingSales);
-  const mutations = useMutationQueueStore((s) => s.mutations);
-  const text = pendingSyncText(pendingCounts(pendingSales, mutations));
+  const connection = useConnectionState();
+  const entries = useOutboxStore((s) => s.entries);
+  const text = pendingSyncText(pendingCounts(entries));
   const pending = text !== ALL_SYNCED_TEXT;
 
   return (
@@ -27,8 +31,8 @@ export function StatusBar({ lastSync, version = APP_VERSION }: StatusBarProps) {
           className="status-item"
           style={{ display: 'inline-flex', alignItems: 'center', gap: 6 }}
         >
-          <span className={`status-dot ${online ? 'online' : 'offline'}`} />
-          {online ? 'Connected' : 'Offline'}
+          <span className={`status-dot ${connection === 'connected' ? 'online' : 'offline'}`} />
+          {CONNECTION_TEXT[connection]}
         </span>
         <span className="status-item">Last Sync: {lastSync}</span>
       </div>

@@ -1,6 +1,7 @@
 import { apiClient } from '@/core/api/api-client';
 import { useAuthStore } from '@/core/session/auth-store';
 import { isOnline } from '../connectivity/online-status';
+import { replayOutbox } from '../outbox/outbox';
 import { collectionsToFetch, endpointFor, listFromAnswer } from './sync-collections';
 import { markSynced } from './sync-stamp';
 import { useSyncStore } from './sync-store';
@@ -41,7 +42,7 @@ export function syncAll(): Promise<void> {
 export function attachSyncConnectivityListeners(): () => void {
   const onOnline = () => {
     console.log('[SyncService] Device went online. Processing queue...');
-    void useSyncStore.getState().processQueue();
+    void replayOutbox();
   };
   const onOffline = () => console.log('[SyncService] Device went offline.');
   window.addEventListener('online', onOnline);
@@ -49,12 +50,12 @@ export function attachSyncConnectivityListeners(): () => void {
   // At start the session is still being restored; the first pass waits for it.
   let stopWaiting = () => {};
   if (isOnline()) {
-    if (useAuthStore.getState().isAuthenticated) void useSyncStore.getState().processQueue();
+    if (useAuthStore.getState().isAuthenticated) void replayOutbox();
     else {
       stopWaiting = useAuthStore.subscribe((auth) => {
         if (!auth.isAuthenticated) return;
         stopWaiting();
-        void useSyncStore.getState().processQueue();
+        void replayOutbox();
       });
     }
   }

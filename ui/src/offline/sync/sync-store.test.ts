@@ -1,6 +1,8 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '@/core/session/auth-store';
 import { useDroppedWritesStore } from '../queues/dropped-writes';
+import { resetOutbox, useOutboxStore } from '../outbox/outbox';
+import { indexedDbStorage } from '../outbox/outbox-storage';
 import {
   pointApiClientAt,
   signIn,
@@ -28,9 +30,10 @@ beforeAll(async () => {
 afterAll(() => service.close());
 
 const initial = useSyncStore.getState();
-beforeEach(() => {
+beforeEach(async () => {
   localStorage.clear();
-  useSyncStore.setState({ ...initial, collections: { ...initial.collections }, actionQueue: [] });
+  await resetOutbox(indexedDbStorage());
+  useSyncStore.setState({ ...initial, collections: { ...initial.collections } });
   useDroppedWritesStore.setState({ dropped: [] });
   service.requests.length = 0;
   service.setHandler(() => ({ status: 201, body: {} }));
@@ -48,15 +51,35 @@ afterEach(() => vi.restoreAllMocks());
 
 const sent = () => service.requests.map((r) => `${r.method} ${r.path}`);
 
-/** Adds documents while the service is unreachable, so their actions wait in the queue. */
-function addOffline(
+/** The document changes waiting in the outbox, oldest first. */
+const actions = () =>
+  useOutboxStore
+    .getState()
+    .entries.filter((e) => e.kind.startsWith('document:'))
+    .map((e) => ({
+      type: e.operation,
+      path: `${e.method} ${e.path}`,
+      body: e.body,
+      key: e.idempotencyKey,
+    }));
+
+/** Waits until every change made so far is in the outbox and no pass runs. */
+const settled = (count: number) =>
+  vi.waitFor(() => {
+    expect(actions()).toHaveLength(count);
+    expect(useOutboxStore.getState().isReplaying).toBe(false);
+  });
+
+/** Adds documents while the service is unreachable, so their changes wait in the outbox. */
+async function addOffline(
   ...docs: { collection: 'invoices' | 'estimates' | 'notifications'; id?: string }[]
 ) {
-  vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false);
+  pointApiClientAt(offlineURL);
   const added = docs.map(({ collection, id }) =>
     useSyncStore.getState().addDoc(collection, { id, title: 'x' }),
   );
-  vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(true);
+  await settled(docs.length);
+  pointApiClientAt(service.baseURL);
   return added;
 }
 
@@ -88,44 +111,50 @@ describe('endpoints', () => {
 
 describe('document changes', () => {
   it('adds an invoice offline with a new id and time, and sends it when the device comes online', async () => {
-    const [doc] = addOffline({ collection: 'invoices' });
+    const [doc] = await addOffline({ collection: 'invoices' });
     expect(doc!.id).toMatch(/^[0-9a-f-]{36}$/);
     expect(doc!.createdAt).toMatch(/Z$/);
-    const { collections, actionQueue } = useSyncStore.getState();
-    expect(collections.invoices).toEqual([doc]);
-    expect(actionQueue).toEqual([
-      { type: 'ADD', collection: 'invoices', payload: doc, id: expect.any(String) },
+    expect(useSyncStore.getState().collections.invoices).toEqual([doc]);
+    const queued = actions();
+    expect(queued).toEqual([
+      { type: 'ADD', path: 'POST /invoices', body: doc, key: expect.any(String) },
     ]);
-    expect(JSON.parse(localStorage.getItem(SYNC_STORE_KEY)!).state.actionQueue).toHaveLength(1);
+    // On disk, in the outbox; the documents themselves stay in the store.
+    expect(await indexedDbStorage().load()).toHaveLength(1);
+    expect(JSON.parse(localStorage.getItem(SYNC_STORE_KEY)!).state.collections.invoices).toEqual([
+      doc,
+    ]);
     expect(service.requests).toHaveLength(0);
 
     const detach = attachSyncConnectivityListeners(); // online now: replays at once
-    await vi.waitFor(() => expect(useSyncStore.getState().actionQueue).toHaveLength(0));
+    await vi.waitFor(() => expect(actions()).toHaveLength(0));
     window.dispatchEvent(new Event('online'));
+    await settled(0);
     detach();
     expect(service.requests).toEqual([
       expect.objectContaining({
         method: 'POST',
         path: '/invoices',
         body: doc,
-        headers: expect.objectContaining({ 'idempotency-key': actionQueue[0]!.id }),
+        headers: expect.objectContaining({ 'idempotency-key': queued[0]!.key }),
       }),
     ]);
   });
 
   it('maps update and delete to PUT and DELETE on the endpoint', async () => {
-    const [note] = addOffline({ collection: 'notifications', id: 'n1' });
-    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false);
+    const [note] = await addOffline({ collection: 'notifications', id: 'n1' });
+    pointApiClientAt(offlineURL);
     useSyncStore.getState().updateDoc('notifications', 'n1', { read: true });
     expect(useSyncStore.getState().collections.notifications).toEqual([{ ...note, read: true }]);
     useSyncStore.getState().deleteDoc('notifications', 'n1');
     expect(useSyncStore.getState().collections.notifications).toEqual([]);
-    expect(useSyncStore.getState().actionQueue.map((a) => [a.type, a.payload])).toEqual([
+    await settled(3);
+    expect(actions().map((a) => [a.type, a.body])).toEqual([
       ['ADD', note],
       ['UPDATE', { id: 'n1', read: true }],
-      ['DELETE', { id: 'n1' }],
+      ['DELETE', undefined],
     ]);
-    vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(true);
+    pointApiClientAt(service.baseURL);
     await useSyncStore.getState().processQueue();
     expect(sent()).toEqual(['POST /alerts', 'PUT /alerts/n1', 'DELETE /alerts/n1']);
   });
@@ -133,14 +162,14 @@ describe('document changes', () => {
 
 describe('before sign-in', () => {
   it('holds the actions until the session is restored, then sends them once', async () => {
-    addOffline({ collection: 'invoices', id: 'INV-7' });
+    await addOffline({ collection: 'invoices', id: 'INV-7' });
     signOut();
     await useSyncStore.getState().processQueue();
     const detach = attachSyncConnectivityListeners();
     expect(service.requests).toHaveLength(0);
     expect(alerts).toEqual([]);
     signIn();
-    await vi.waitFor(() => expect(useSyncStore.getState().actionQueue).toHaveLength(0));
+    await vi.waitFor(() => expect(actions()).toHaveLength(0));
     signOut();
     signIn();
     detach();
@@ -149,12 +178,14 @@ describe('before sign-in', () => {
 });
 
 describe('replay pass', () => {
+  // Documents follow the rule of every queued write: refused for good only
+  // by a 4xx other than 401, 408 and 429; kept on anything else; never a
+  // blocking alert, and never their contents in the console.
   type Case = {
     name: string;
     answer: ReturnType<StubHandler> | 'offline';
     left: number;
     dropped: number;
-    alert: RegExp | null;
   };
   const cases: Case[] = [
     {
@@ -162,36 +193,27 @@ describe('replay pass', () => {
       answer: { status: 400, body: { message: 'bad' } },
       left: 0,
       dropped: 1,
-      alert: null,
     },
     {
-      name: '422 stops with the backend alert',
+      name: '422 drops it and sends the next',
       answer: { status: 422, body: { message: 'invalid' } },
-      left: 2,
-      dropped: 0,
-      alert: /^Backend Sync Error:\n\{\n {2}"message": "invalid"\n\}$/,
+      left: 0,
+      dropped: 1,
     },
     {
-      name: '500 is temporary: kept, with the backend alert',
+      name: '500 is temporary: kept with the rest',
       answer: { status: 500, body: { message: 'db down' } },
       left: 2,
       dropped: 0,
-      alert: /^Backend Sync Error:/,
     },
-    {
-      name: 'no connection stops with the sync alert',
-      answer: 'offline',
-      left: 2,
-      dropped: 0,
-      alert: /^Sync Error: /,
-    },
+    { name: 'no connection: kept with the rest', answer: 'offline', left: 2, dropped: 0 },
   ];
   it.each(cases)('first action answered: $name', async (c) => {
-    const [first] = addOffline(
+    const [first] = await addOffline(
       { collection: 'invoices', id: 'INV-1' },
       { collection: 'invoices', id: 'INV-2' },
     );
-    const queued = useSyncStore.getState().actionQueue;
+    const queued = actions();
     if (c.answer === 'offline') pointApiClientAt(offlineURL);
     else {
       const answer = c.answer;
@@ -199,12 +221,18 @@ describe('replay pass', () => {
         (req.body as { id: string }).id === first!.id ? answer : { status: 201, body: {} },
       );
     }
+    const logged: unknown[] = [];
+    for (const level of ['log', 'warn', 'error'] as const) {
+      vi.spyOn(console, level).mockImplementation(
+        (...args: unknown[]) => void logged.push(...args),
+      );
+    }
     await useSyncStore.getState().processQueue();
-    expect(useSyncStore.getState().actionQueue).toEqual(queued.slice(queued.length - c.left));
+    expect(actions()).toEqual(queued.slice(queued.length - c.left));
     expect(useDroppedWritesStore.getState().dropped).toHaveLength(c.dropped);
-    if (c.alert) expect(alerts).toEqual([expect.stringMatching(c.alert)]);
-    else expect(alerts).toEqual([]);
-    expect(useSyncStore.getState().isSyncing).toBe(false);
+    expect(alerts).toEqual([]);
+    expect(JSON.stringify(logged)).not.toContain('"title"');
+    expect(useOutboxStore.getState().isReplaying).toBe(false);
   });
 });
 
@@ -251,7 +279,7 @@ describe('sync down and full sync', () => {
   );
 
   it('full sync replays the queue first, fetches, stamps the time and says so', async () => {
-    addOffline({ collection: 'estimates', id: 'EST-1' });
+    await addOffline({ collection: 'estimates', id: 'EST-1' });
     service.setHandler((req) =>
       req.method === 'GET' ? { status: 200, body: lists[req.path] } : { status: 201, body: {} },
     );
@@ -299,6 +327,6 @@ describe('restore', () => {
     expect(s.collections.invoices).toEqual([{ id: 'INV-1' }]);
     expect(s.collections.estimates).toEqual([]);
     expect(s.lastSyncTime).toBe(5);
-    expect(s.isSyncing).toBe(false);
+    expect(useOutboxStore.getState().isReplaying).toBe(false);
   });
 });

@@ -5,7 +5,8 @@ import { useToastStore } from '@/core/notify/toast-store';
 import type { InventoryItem } from '@/core/records/inventory/inventory-item';
 import { useAuthStore } from '@/core/session/auth-store';
 import type { User } from '@/core/session/user';
-import { useOfflineSalesStore } from '@/offline/queues/offline-sales-queue';
+import { resetOutbox, useOutboxStore } from '@/offline/outbox/outbox';
+import { queuedSales } from '@/offline/queues/offline-sales-queue';
 import {
   pointApiClientAt,
   startStubService,
@@ -99,8 +100,9 @@ function signInAs(user: User) {
   });
 }
 
-beforeEach(() => {
+beforeEach(async () => {
   localStorage.clear();
+  await resetOutbox();
   customers = [{ _id: 'c1', name: 'Ngozi Okafor', phone: '08030000001' }];
   saleAnswer = {
     status: 201,
@@ -109,7 +111,6 @@ beforeEach(() => {
   service.requests.length = 0;
   pointApiClientAt(service.baseURL);
   signInAs(owner);
-  useOfflineSalesStore.setState({ pendingSales: [], isSyncing: false });
   usePosDraftsStore.setState({ drafts: [] });
   useToastStore.setState({ toasts: [] });
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
@@ -362,7 +363,7 @@ describe('checkout', () => {
     pointApiClientAt(offlineURL);
     fireEvent.click(screen.getByText('CHECKOUT & PRINT'));
     await screen.findByText('⚠ PENDING SYNC — will upload once back online');
-    const queued = useOfflineSalesStore.getState().pendingSales;
+    const queued = queuedSales(useOutboxStore.getState().entries);
     expect(queued).toHaveLength(1);
     expect(queued[0]!.payload.globalDiscount).toBe(500);
     const receipt = document.getElementById('printable-receipt')!;

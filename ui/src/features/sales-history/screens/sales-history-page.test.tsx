@@ -5,7 +5,9 @@ import type { Sale } from '@/core/records/sales/sale';
 import { salesCacheKey } from '../lib/sales-cache-key';
 import { writeCache } from '@/offline/cache/local-cache';
 import { OFFLINE_BANNER_TEXT } from '@/offline/cache/offline-banner';
-import { useOfflineSalesStore, type QueuedSale } from '@/offline/queues/offline-sales-queue';
+import { resetOutbox, useOutboxStore } from '@/offline/outbox/outbox';
+import { SALE_KIND, type QueuedSale } from '@/offline/queues/offline-sales-queue';
+import { queuedEntry } from '@/offline/test-support/outbox-entries';
 import {
   pointApiClientAt,
   signIn,
@@ -68,7 +70,7 @@ beforeAll(async () => {
 });
 afterAll(() => service.close());
 
-beforeEach(() => {
+beforeEach(async () => {
   localStorage.clear();
   salesAnswer = {
     data: [cashSale, debtSale],
@@ -102,7 +104,7 @@ beforeEach(() => {
   service.requests.length = 0;
   pointApiClientAt(service.baseURL);
   signIn();
-  useOfflineSalesStore.setState({ pendingSales: [], isSyncing: false, syncedAt: null });
+  await resetOutbox();
   useToastStore.setState({ toasts: [] });
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
@@ -215,7 +217,16 @@ describe('Sales history page', () => {
         ],
       },
     };
-    useOfflineSalesStore.setState({ pendingSales: [queued] });
+    useOutboxStore.setState({
+      entries: [
+        queuedEntry(SALE_KIND, 0, {
+          id: queued.tempId,
+          body: queued.payload,
+          createdAt: queued.createdAt,
+          idempotencyKey: queued.idempotencyKey,
+        }),
+      ],
+    });
     render(<SalesHistoryPage />);
     await waitFor(() => expect(salesQueries()).toHaveLength(1));
     const row = (await screen.findByText('PENDING-1714550400000')).closest('tr')!;
@@ -226,7 +237,7 @@ describe('Sales history page', () => {
     expect(screen.queryByText(EMPTY_TEXT)).toBeNull();
     expect(screen.getByText(/1 sale\(s\) awaiting sync/)).toBeTruthy();
 
-    act(() => useOfflineSalesStore.setState({ pendingSales: [] }));
+    act(() => useOutboxStore.setState({ entries: [] }));
     expect(screen.queryByText('PENDING-1714550400000')).toBeNull();
     expect(screen.queryByText(/awaiting sync/)).toBeNull();
     expect(screen.getByText(EMPTY_TEXT)).toBeTruthy();
@@ -238,7 +249,7 @@ describe('Sales history page', () => {
     const stored: Sale = { ...cashSale, _id: 's9', invoiceNo: 'INV-0009', customerName: 'Chidi' };
     salesAnswer = { ...salesAnswer, data: [stored, cashSale, debtSale] };
 
-    act(() => useOfflineSalesStore.setState({ pendingSales: [], syncedAt: Date.now() }));
+    act(() => useOutboxStore.setState({ entries: [], syncedAt: { [SALE_KIND]: Date.now() } }));
     expect(await screen.findByText('INV-0009')).toBeTruthy();
     expect(salesQueries()).toHaveLength(2);
   });

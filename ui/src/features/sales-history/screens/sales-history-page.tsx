@@ -7,7 +7,7 @@ import { salesCacheKey } from '../lib/sales-cache-key';
 import { OfflineBanner } from '@/offline/cache/offline-banner';
 import type { PagedAnswer } from '@/offline/cache/paged-load';
 import { useCachedPagedList } from '@/offline/cache/use-cached-paged-list';
-import { useOfflineSalesStore } from '@/offline/queues/offline-sales-queue';
+import { useQueuedSales, useSalesSyncedAt } from '@/offline/queues/offline-sales-queue';
 import { Receipt } from '@/core/modules/shared-views';
 import { DayFiguresCards, StatsPanel, ViewTabs } from '../components/day-figures-panel';
 import { RepaymentsDialog } from '../components/repayments-dialog';
@@ -48,9 +48,9 @@ export default function SalesHistoryPage({ openTab }: SalesHistoryPageProps) {
   const [receipt, setReceipt] = useState<Sale | null>(null);
   const { branches } = useBranches();
   const { categories } = useBusinessCategories();
-  const queued = useOfflineSalesStore((s) => s.pendingSales);
+  const queued = useQueuedSales();
   // Sales a replay pass just stored move from the queued rows into the list.
-  const salesSyncedAt = useOfflineSalesStore((s) => s.syncedAt);
+  const salesSyncedAt = useSalesSyncedAt();
 
   const list = useCachedPagedList<Sale, SalesFilters>({
     filters,

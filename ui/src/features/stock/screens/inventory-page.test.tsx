@@ -3,7 +3,8 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { useToastStore } from '@/core/notify/toast-store';
 import { useAuthStore } from '@/core/session/auth-store';
 import type { InventoryItem } from '@/core/records/inventory/inventory-item';
-import { useMutationQueueStore } from '@/offline/queues/mutation-queue';
+import { resetOutbox } from '@/offline/outbox/outbox';
+import { mutationQueue } from '@/offline/queues/mutation-queue';
 import {
   pointApiClientAt,
   signIn,
@@ -76,7 +77,7 @@ beforeAll(async () => {
 });
 afterAll(() => service.close());
 
-beforeEach(() => {
+beforeEach(async () => {
   localStorage.clear();
   items = [
     {
@@ -101,7 +102,7 @@ beforeEach(() => {
   service.requests.length = 0;
   pointApiClientAt(service.baseURL);
   signIn();
-  useMutationQueueStore.setState({ mutations: [], isSyncing: false, syncedAt: {} });
+  await resetOutbox();
   useToastStore.setState({ toasts: [] });
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
@@ -229,13 +230,15 @@ describe('Inventory page', () => {
     expect(within(pendingRow).getByText('40')).toBeTruthy();
     expect(screen.getByText(/Offline — showing last-loaded data/)).toBeTruthy();
     expect(toasts()).not.toContain('Item updated.');
-    expect(useMutationQueueStore.getState().mutations.map((m) => m.operation)).toEqual([
-      'update',
-      'adjustStock',
-    ]);
+    // Each kept change says so once, and nothing says it failed.
+    expect(
+      toasts().filter((t) => t === 'No connection — change saved and will sync automatically.'),
+    ).toHaveLength(2);
+    expect(toasts().filter((t) => /Network error|Failed to/.test(t))).toEqual([]);
+    expect(mutationQueue.getAll().map((m) => m.operation)).toEqual(['update', 'adjustStock']);
 
     pointApiClientAt(service.baseURL);
-    await act(() => useMutationQueueStore.getState().processQueue());
+    await act(() => mutationQueue.processQueue());
     await waitFor(() => expect(rowOf('Peak Milk 380g').className).toBe(''));
     const adjust = service.requests.find((r) => r.path.endsWith('/adjust-stock'))!;
     expect(adjust.body).toEqual({

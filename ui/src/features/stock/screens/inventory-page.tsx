@@ -12,7 +12,7 @@ import { inventoryCacheKey } from '../lib/inventory-cache-key';
 import { INVENTORY_WRITES, ITEM_TAB_PREFIX } from '../lib/stock-ids';
 import { OfflineBanner } from '@/offline/cache/offline-banner';
 import { useCachedPagedList } from '@/offline/cache/use-cached-paged-list';
-import { useMutationQueueStore } from '@/offline/queues/mutation-queue';
+import { useFeatureSyncedAt, useQueuedMutations } from '@/offline/queues/mutation-queue';
 import { overlayRows } from '@/offline/queues/queue-overlay';
 import {
   BarcodeGeneratedDialog,
@@ -61,8 +61,8 @@ export default function InventoryPage({ openTab, setRibbonAction }: InventoryPag
   const { categories } = useBusinessCategories();
 
   // Reload whenever a replay pass has sent a queued inventory change.
-  const syncedAt = useMutationQueueStore((s) => s.syncedAt[INVENTORY_WRITES]);
-  const mutations = useMutationQueueStore((s) => s.mutations);
+  const syncedAt = useFeatureSyncedAt(INVENTORY_WRITES);
+  const mutations = useQueuedMutations(INVENTORY_WRITES);
 
   const list = useCachedPagedList<InventoryItem, InventoryFilters>({
     filters,
