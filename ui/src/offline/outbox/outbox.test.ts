@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useToastStore } from '@/core/notify/toast-store';
+import { useAuthStore } from '@/core/session/auth-store';
 import { useDroppedWritesStore } from '../queues/dropped-writes';
 import { queuedSales } from '../queues/offline-sales-queue';
 import {
@@ -135,6 +136,27 @@ describe('an upgraded till', () => {
       'PENDING-1',
       'PENDING-2',
     ]);
+  });
+});
+
+describe('a session held to changing its temporary password', () => {
+  it('sends nothing until the password is changed, then everything', async () => {
+    oldQueues();
+    await useSyncStore.persist.rehydrate();
+    await loadOutbox();
+    useAuthStore.setState({
+      user: { _id: 'u1', role: 'SHOP_ATTENDANT', requirePasswordChange: true },
+    });
+    // The service refuses such a session everything but the change; sending
+    // now would drop the day's writes for good.
+    expect(await replayOutbox()).toBe('skipped');
+    expect(sent()).toEqual([]);
+    useAuthStore.setState({
+      user: { _id: 'u1', role: 'SHOP_ATTENDANT', requirePasswordChange: false },
+    });
+    await replayOutbox();
+    expect(sent()).toHaveLength(4);
+    expect(useDroppedWritesStore.getState().dropped).toEqual([]);
   });
 });
 

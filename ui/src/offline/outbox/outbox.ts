@@ -237,6 +237,18 @@ function recordRefusal(entry: OutboxEntry, err: unknown): void {
 }
 
 /**
+ * Whether the session may send the queued writes: signed in, and not held to
+ * changing a temporary password (the service refuses everything else then,
+ * and those refusals would drop the writes for good).
+ */
+export function sessionMayReplay(auth: {
+  isAuthenticated: boolean;
+  user?: { requirePasswordChange?: boolean } | null;
+}): boolean {
+  return auth.isAuthenticated && auth.user?.requirePasswordChange !== true;
+}
+
+/**
  * One replay pass: sends the entries present now, oldest first, one at a
  * time. An entry the service accepts leaves the queue; one it refuses for
  * good (a 4xx other than 401, 408, 429) moves to the dropped-writes list and
@@ -246,7 +258,7 @@ function recordRefusal(entry: OutboxEntry, err: unknown): void {
 export async function replayOutbox(): Promise<PassOutcome> {
   await loadOutbox();
   const state = useOutboxStore.getState();
-  if (state.isReplaying || !isOnline() || !useAuthStore.getState().isAuthenticated) {
+  if (state.isReplaying || !isOnline() || !sessionMayReplay(useAuthStore.getState())) {
     return 'skipped';
   }
   if (state.entries.length === 0) return 'done';

@@ -146,6 +146,17 @@ describe('submitSale', () => {
     expect(entry!.idempotencyKey).toMatch(/^[0-9a-f-]{36}$/);
   });
 
+  it('a sale whose answer was lost is queued with the very body the service got', async () => {
+    // Same key, same body: the service must see the replay as the sale it stored.
+    service.setHandler(() => 'cut');
+    await submitSale(sale(3));
+    const [entry] = pending();
+    const sent = service.requests[0]!.body as SalePayload;
+    expect(sent.soldAt).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+    expect(entry!.payload).toEqual(sent);
+    expect(entry!.idempotencyKey).toBe(service.requests[0]!.headers['idempotency-key']);
+  });
+
   it('rejects an error answer and queues nothing', async () => {
     service.setHandler(() => ({ status: 400, body: { message: 'Not enough stock' } }));
     await expect(submitSale(sale(1))).rejects.toMatchObject({ response: { status: 400 } });

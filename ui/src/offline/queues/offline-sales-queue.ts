@@ -137,8 +137,12 @@ export async function submitSale(
   displayItems?: SaleLine[],
 ): Promise<SubmitSaleResult> {
   const idempotencyKey = newIdempotencyKey();
+  // When the sale was rung up: the service checks the line prices against the
+  // prices of that moment, so a sale replayed after a price change still
+  // stands. Fixed here, so the live attempt and every replay send one body.
+  const sale: SalePayload = { ...payload, soldAt: payload.soldAt ?? new Date().toISOString() };
   try {
-    const response = await postSale(payload, idempotencyKey);
+    const response = await postSale(sale, idempotencyKey);
     return { pending: false, sale: unwrapResult<Record<string, unknown>>(response.data) };
   } catch (err) {
     if (!isNoConnectionError(err)) throw err;
@@ -158,7 +162,7 @@ export async function submitSale(
       operation: 'create',
       method: 'POST',
       path: '/sales',
-      body: payload,
+      body: sale,
       idempotencyKey,
       display: displayItems ? { items: displayItems } : {},
       createdAt: new Date().toISOString(),

@@ -1,7 +1,7 @@
 import { apiClient } from '@/core/api/api-client';
 import { useAuthStore } from '@/core/session/auth-store';
 import { isOnline } from '../connectivity/online-status';
-import { replayOutbox } from '../outbox/outbox';
+import { replayOutbox, sessionMayReplay } from '../outbox/outbox';
 import { collectionsToFetch, endpointFor, listFromAnswer } from './sync-collections';
 import { markSynced } from './sync-stamp';
 import { useSyncStore } from './sync-store';
@@ -47,17 +47,17 @@ export function attachSyncConnectivityListeners(): () => void {
   const onOffline = () => console.log('[SyncService] Device went offline.');
   window.addEventListener('online', onOnline);
   window.addEventListener('offline', onOffline);
-  // At start the session is still being restored; the first pass waits for it.
+  // At start the session is still being restored, or its temporary password
+  // must be changed first; the first pass waits for a session that may send.
   let stopWaiting = () => {};
-  if (isOnline()) {
-    if (useAuthStore.getState().isAuthenticated) void replayOutbox();
-    else {
-      stopWaiting = useAuthStore.subscribe((auth) => {
-        if (!auth.isAuthenticated) return;
-        stopWaiting();
-        void replayOutbox();
-      });
-    }
+  if (sessionMayReplay(useAuthStore.getState())) {
+    if (isOnline()) void replayOutbox();
+  } else {
+    stopWaiting = useAuthStore.subscribe((auth) => {
+      if (!sessionMayReplay(auth)) return;
+      stopWaiting();
+      void replayOutbox();
+    });
   }
   return () => {
     stopWaiting();

@@ -39,6 +39,8 @@ export type NewSale = {
   globalDiscount: number;
   customerType: 'NORMAL';
   saveAsCustomer: boolean;
+  /** When the sale was rung up (ISO 8601, UTC); set once as the sale is first sent. */
+  soldAt?: string;
 };
 
 /** A line of a stored sale; `itemId` may arrive as the expanded item. */
