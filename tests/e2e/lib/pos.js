@@ -2,13 +2,13 @@
 // field and the search box, the buttons of a product card, the cart lines,
 // the payment buttons and the receipt that follows a sale.
 
-import fs from 'node:fs';
+import fs from "node:fs";
 
-import { KEYS } from './app.js';
-import { waitFor } from './wait.js';
-import { xpathString } from './webdriver.js';
+import { KEYS } from "./app.js";
+import { waitFor } from "./wait.js";
+import { xpathString } from "./webdriver.js";
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const CART = "//aside[contains(@class,'pos-cart')]";
 export const RECEIPT = "//*[@role='dialog' and @aria-label='Receipt']";
 const DRAFTS = "//*[@role='dialog'][.//*[normalize-space(.)='Saved Drafts']]";
@@ -20,11 +20,17 @@ const DRAFTS = "//*[@role='dialog'][.//*[normalize-space(.)='Saved Drafts']]";
  */
 async function retype(app, input, text, key) {
   // Into the middle of the view (see Pos.press).
-  await app.session.execute(`arguments[0].scrollIntoView({ block: 'center' })`, {
-    [ELEMENT]: input,
-  });
-  await app.session.command('POST', `/element/${input}/clear`, {});
-  await app.session.sendKeys(input, text === '' ? ` ${KEYS.backspace}` : String(text));
+  await app.session.execute(
+    `arguments[0].scrollIntoView({ block: 'center' })`,
+    {
+      [ELEMENT]: input,
+    },
+  );
+  await app.session.command("POST", `/element/${input}/clear`, {});
+  await app.session.sendKeys(
+    input,
+    text === "" ? ` ${KEYS.backspace}` : String(text),
+  );
   if (key) await app.session.sendKeys(input, key);
 }
 
@@ -41,18 +47,21 @@ export class Pos {
   async press(element) {
     // Into the middle of the view, as a user scrolls to what they press: at
     // the window's edges the status bar and the quick-action button lie over it.
-    await this.session.execute(`arguments[0].scrollIntoView({ block: 'center' })`, {
-      [ELEMENT]: element,
-    });
+    await this.session.execute(
+      `arguments[0].scrollIntoView({ block: 'center' })`,
+      {
+        [ELEMENT]: element,
+      },
+    );
     try {
       await this.session.click(element);
     } catch (err) {
-      if (err.code !== 'element click intercepted') throw err;
+      if (err.code !== "element click intercepted") throw err;
       await this.app.dismissToasts();
       try {
         await this.session.click(element);
       } catch (again) {
-        if (again.code !== 'element click intercepted') throw again;
+        if (again.code !== "element click intercepted") throw again;
         const cover = await this.session.execute(
           `const r = arguments[0].getBoundingClientRect();
            const on = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
@@ -72,14 +81,14 @@ export class Pos {
 
   /** Opens the checkout from the navigation rail and waits for its grid. */
   async open() {
-    await this.app.click('POS', { within: '//nav' });
-    await this.app.waitForActiveTab('POS');
-    await this.app.waitForText('Point of Sale');
+    await this.app.click("POS", { within: "//nav" });
+    await this.app.waitForActiveTab("POS");
+    await this.app.waitForText("Point of Sale");
   }
 
   /** Types `code` into the barcode field and presses Enter, as a scanner does. */
   async scan(code) {
-    const field = await this.app.inputByPlaceholder('Scan or enter barcode…');
+    const field = await this.app.inputByPlaceholder("Scan or enter barcode…");
     await retype(this.app, field, code, KEYS.enter);
   }
 
@@ -91,7 +100,11 @@ export class Pos {
    */
   async search(text) {
     await this.session.execute(`performance.clearResourceTimings()`);
-    await retype(this.app, await this.app.inputByPlaceholder('Search products…'), text);
+    await retype(
+      this.app,
+      await this.app.inputByPlaceholder("Search products…"),
+      text,
+    );
     await waitFor(
       () =>
         this.session.execute(
@@ -104,7 +117,7 @@ export class Pos {
         ),
       { what: `the product grid's request for "${text}"` },
     );
-    await this.app.waitForTextGone('Loading inventory…');
+    await this.app.waitForTextGone("Loading inventory…");
   }
 
   /** The XPath of the product card showing `itemName`. */
@@ -123,9 +136,13 @@ export class Pos {
   async waitForProducts(names) {
     const want = JSON.stringify([...names].sort());
     let shown;
-    await waitFor(async () => JSON.stringify((shown = await this.productNames()).sort()) === want, {
-      what: `the grid to show ${want}`,
-    }).catch((err) => {
+    await waitFor(
+      async () =>
+        JSON.stringify((shown = await this.productNames()).sort()) === want,
+      {
+        what: `the grid to show ${want}`,
+      },
+    ).catch((err) => {
       err.message += ` (it shows ${JSON.stringify(shown)})`;
       throw err;
     });
@@ -164,26 +181,34 @@ export class Pos {
 
   /** Types a quantity into a cart line and confirms it with Enter. */
   async setQuantity(itemName, packageType, quantity) {
-    const input = await this.lineControl(itemName, packageType, 'Quantity');
+    const input = await this.lineControl(itemName, packageType, "Quantity");
     await retype(this.app, input, quantity, KEYS.enter);
-    await waitFor(async () => (await this.quantity(itemName, packageType)) === String(quantity), {
-      what: `the ${packageType} line of ${itemName} to hold ${quantity}`,
-    });
+    await waitFor(
+      async () =>
+        (await this.quantity(itemName, packageType)) === String(quantity),
+      {
+        what: `the ${packageType} line of ${itemName} to hold ${quantity}`,
+      },
+    );
   }
 
   /** Presses the line's "+" (1) or "−" (-1) step. */
   async step(itemName, packageType, direction) {
-    const label = direction > 0 ? 'Increase by 0.25' : 'Decrease by 0.25';
+    const label = direction > 0 ? "Increase by 0.25" : "Decrease by 0.25";
     await this.press(await this.lineControl(itemName, packageType, label));
   }
 
   async quantity(itemName, packageType) {
-    const input = await this.lineControl(itemName, packageType, 'Quantity');
-    return this.session.command('GET', `/element/${input}/property/value`);
+    const input = await this.lineControl(itemName, packageType, "Quantity");
+    return this.session.command("GET", `/element/${input}/property/value`);
   }
 
   async setLineDiscount(itemName, packageType, amount) {
-    const input = await this.lineControl(itemName, packageType, 'Item Discount');
+    const input = await this.lineControl(
+      itemName,
+      packageType,
+      "Item Discount",
+    );
     await retype(this.app, input, amount);
   }
 
@@ -200,7 +225,9 @@ export class Pos {
 
   /** The "Total to Pay" figure as shown, e.g. "₦17,800.00". */
   async totalToPay() {
-    const [el] = await this.app.visible(`${CART}//*[@data-testid='total-to-pay']`);
+    const [el] = await this.app.visible(
+      `${CART}//*[@data-testid='total-to-pay']`,
+    );
     return el ? (await this.session.elementText(el)).trim() : undefined;
   }
 
@@ -215,32 +242,55 @@ export class Pos {
   }
 
   /** Opens the customer and discount details under "Subtotal" when they are folded. */
+  /** Opens the cart's details; checks again after pressing, as the cart may re-render meanwhile. */
   async openDetails() {
-    const [row] = await this.app.visible(`${CART}//button[contains(@class,'pos-subtotal-row')]`);
-    if ((await this.session.command('GET', `/element/${row}/attribute/aria-expanded`)) !== 'true') {
-      await this.press(row);
-    }
+    await waitFor(
+      async () => {
+        const [row] = await this.app.visible(
+          `${CART}//button[contains(@class,'pos-subtotal-row')]`,
+        );
+        if (!row) return false;
+        const expanded = await this.session.command(
+          "GET",
+          `/element/${row}/attribute/aria-expanded`,
+        );
+        if (expanded === "true") return true;
+        await this.press(row);
+        return false;
+      },
+      { interval: 500, what: "the cart details open" },
+    );
   }
 
   async fillByLabel(label, value) {
     const input = await waitFor(
-      async () => (await this.app.visible(`${CART}//input[@aria-label=${xpathString(label)}]`))[0],
+      async () =>
+        (
+          await this.app.visible(
+            `${CART}//input[@aria-label=${xpathString(label)}]`,
+          )
+        )[0],
       { what: `the field "${label}" of the cart` },
     );
     await retype(this.app, input, value);
   }
 
   /** Names the walk-in customer (on a fresh sale); `save` ticks "Save as customer". */
-  async walkIn({ name = '', phone = '', email = '', save = false } = {}) {
+  async walkIn({ name = "", phone = "", email = "", save = false } = {}) {
     await this.openDetails();
-    await this.pressText('Walk-in', CART);
-    await this.fillByLabel('Customer Name', name);
-    if (phone) await this.fillByLabel('Phone No', phone);
-    if (email) await this.fillByLabel('Email Address (Optional)', email);
+    await this.pressText("Walk-in", CART);
+    await this.fillByLabel("Customer Name", name);
+    if (phone) await this.fillByLabel("Phone No", phone);
+    if (email) await this.fillByLabel("Email Address (Optional)", email);
     const [box] = await this.app.visible(
       `${CART}//label[normalize-space(.)='Save as customer']/input`,
     );
-    if ((await this.session.command('GET', `/element/${box}/property/checked`)) !== save) {
+    if (
+      (await this.session.command(
+        "GET",
+        `/element/${box}/property/checked`,
+      )) !== save
+    ) {
       await this.press(box);
     }
   }
@@ -251,21 +301,21 @@ export class Pos {
   }
 
   async split(cash, bank) {
-    await this.pay('SPLIT');
-    await this.fillByLabel('Cash', cash);
-    await this.fillByLabel('Bank', bank);
+    await this.pay("SPLIT");
+    await this.fillByLabel("Cash", cash);
+    await this.fillByLabel("Bank", bank);
   }
 
   /** Presses "CHECKOUT & PRINT" and waits for the receipt. */
   async checkout() {
-    await this.pressText('CHECKOUT & PRINT', CART);
+    await this.pressText("CHECKOUT & PRINT", CART);
     return this.waitForReceipt();
   }
 
   async waitForReceipt(timeout = 15000) {
     await waitFor(async () => (await this.app.visible(RECEIPT)).length > 0, {
       timeout,
-      what: 'the receipt',
+      what: "the receipt",
     });
     return this.receipt();
   }
@@ -307,22 +357,26 @@ export class Pos {
   }
 
   async closeReceipt() {
-    await this.pressText('Close', RECEIPT);
+    await this.pressText("Close", RECEIPT);
     await waitFor(async () => (await this.app.visible(RECEIPT)).length === 0, {
-      what: 'the receipt to close',
+      what: "the receipt to close",
     });
   }
 
   async saveDraft() {
-    await this.pressText('Save as Draft', CART);
+    await this.pressText("Save as Draft", CART);
   }
 
   /** Opens "Drafts" and presses `action` ("Continue", "Save & Print", "Delete") on the draft `label`. */
   async draftAction(label, action) {
     const opener = await waitFor(
       async () =>
-        (await this.app.visible(`${CART}//button[starts-with(normalize-space(.), 'Drafts')]`))[0],
-      { what: 'the Drafts button' },
+        (
+          await this.app.visible(
+            `${CART}//button[starts-with(normalize-space(.), 'Drafts')]`,
+          )
+        )[0],
+      { what: "the Drafts button" },
     );
     await this.press(opener);
     const card = `${DRAFTS}//*[contains(@class,'pos-draft-card')][.//*[contains(@class,'pos-draft-label') and normalize-space(.)=${xpathString(label)}]]`;
@@ -341,7 +395,7 @@ export async function waitForPdf(file, timeout = 30000) {
       const bytes = fs.readFileSync(file);
       const head = bytes.subarray(0, 5).toString();
       const tail = bytes.subarray(Math.max(0, bytes.length - 32)).toString();
-      return head === '%PDF-' && tail.includes('%%EOF') ? bytes : undefined;
+      return head === "%PDF-" && tail.includes("%%EOF") ? bytes : undefined;
     },
     { timeout, interval: 200, what: `a complete PDF at ${file}` },
   );
@@ -349,9 +403,11 @@ export async function waitForPdf(file, timeout = 30000) {
 
 /** The page boxes of a PDF, in millimetres: [{ width, height }], one per page. */
 export function pdfPageSizesMm(bytes) {
-  const text = bytes.toString('latin1');
+  const text = bytes.toString("latin1");
   const boxes = [
-    ...text.matchAll(/\/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\]/g),
+    ...text.matchAll(
+      /\/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\]/g,
+    ),
   ];
   const mm = (pt) => (Number(pt) * 25.4) / 72;
   return boxes.map(([, x0, y0, x1, y1]) => ({
