@@ -3,28 +3,20 @@
 // prices the items listed when it was rung up, within a window, and a price
 // an item never had still needs the right to change prices.
 #include <cstdint>
-#include <ctime>
 #include <string>
 
+#include "features/sales/sales.h"
+#include "http/views.h"
 #include "test_support.h"
 
 namespace mv::test {
 namespace {
 
-constexpr int64_t kMinute = 60 * 1000;
+constexpr int64_t kMinute = int64_t{60} * 1000;
 constexpr int64_t kHour = 60 * kMinute;
 constexpr int64_t kDay = 24 * kHour;
 
-std::string iso(int64_t ms) {
-  std::time_t secs = static_cast<std::time_t>(ms / 1000);
-  std::tm utc{};
-  gmtime_r(&secs, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-  char millis[8];
-  std::snprintf(millis, sizeof millis, ".%03dZ", static_cast<int>(ms % 1000));
-  return std::string(text) + millis;
-}
+std::string iso(int64_t ms) { return http::iso_time(ms); }
 
 struct Case {
   const char* name;
@@ -118,6 +110,10 @@ TEST_F(ServiceTest, SaleTimeMustBeAnInstantInUtc) {
     Reply r = api_->post("/api/v1/sales", cash_sale(biz.first_branch_id, lines, {{"soldAt", bad}}),
                          biz.owner.access);
     EXPECT_EQ(r.status, 400) << bad << ": " << r.raw;
+  }
+  // What the service writes, it reads back.
+  for (int64_t ms : {int64_t{0}, int64_t{1797364011123}, int64_t{1797364011000}}) {
+    EXPECT_EQ(domain::instant_ms(http::iso_time(ms)), ms) << ms;
   }
   Reply ok = api_->post("/api/v1/sales",
                         cash_sale(biz.first_branch_id, lines, {{"soldAt", "2026-12-15T10:00:00Z"}}),
