@@ -303,6 +303,7 @@ describe('checkout', () => {
       globalDiscount: 0,
       customerType: 'NORMAL',
       saveAsCustomer: false,
+      soldAt: expect.stringMatching(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/),
     });
     expect(toasts()).toContain('Sale completed.');
     const receipt = document.getElementById('printable-receipt')!;
