@@ -43,4 +43,13 @@ storage::sqlite::SqliteEngine sqlite_engine() {
   return engine;
 }
 
+storage::postgres::PgEngine pg_engine() {
+  storage::postgres::PgEngine engine;
+  for (const Family& family : families()) {
+    if (family.add_pg_repos) family.add_pg_repos(engine);
+    if (family.pg_migrations) engine.add_migrations(family.name, family.pg_migrations());
+  }
+  return engine;
+}
+
 }  // namespace mv::features

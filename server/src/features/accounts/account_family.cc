@@ -3,8 +3,12 @@
 namespace mv::features {
 
 Family accounts_family() {
-  return {"accounts", http::add_account_routes, storage::sqlite::add_account_repos,
-          storage::sqlite::account_migrations};
+  return {"accounts",
+          http::add_account_routes,
+          storage::sqlite::add_account_repos,
+          storage::sqlite::account_migrations,
+          nullptr,
+          nullptr};
 }
 
 }  // namespace mv::features

@@ -3,8 +3,12 @@
 namespace mv::features {
 
 Family alerts_family() {
-  return {"alerts", http::add_alert_routes, storage::sqlite::add_alert_repos,
-          storage::sqlite::alert_migrations};
+  return {"alerts",
+          http::add_alert_routes,
+          storage::sqlite::add_alert_repos,
+          storage::sqlite::alert_migrations,
+          nullptr,
+          nullptr};
 }
 
 }  // namespace mv::features

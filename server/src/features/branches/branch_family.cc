@@ -3,7 +3,8 @@
 namespace mv::features {
 
 Family branches_family() {
-  return {"branches", http::add_branch_routes, storage::sqlite::add_branch_repos, nullptr};
+  return {"branches", http::add_branch_routes, storage::sqlite::add_branch_repos, nullptr, nullptr,
+          nullptr};
 }
 
 }  // namespace mv::features

@@ -3,7 +3,9 @@
 namespace mv::features {
 
 Family business_family() {
-  return {"business", http::add_business_routes, storage::sqlite::add_business_repos, nullptr};
+  return {
+      "business", http::add_business_routes, storage::sqlite::add_business_repos, nullptr, nullptr,
+      nullptr};
 }
 
 }  // namespace mv::features

@@ -3,7 +3,12 @@
 namespace mv::features {
 
 Family categories_family() {
-  return {"categories", http::add_category_routes, storage::sqlite::add_category_repos, nullptr};
+  return {"categories",
+          http::add_category_routes,
+          storage::sqlite::add_category_repos,
+          nullptr,
+          nullptr,
+          nullptr};
 }
 
 }  // namespace mv::features

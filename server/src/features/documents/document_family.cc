@@ -3,8 +3,12 @@
 namespace mv::features {
 
 Family documents_family() {
-  return {"documents", http::add_document_routes, storage::sqlite::add_document_repos,
-          storage::sqlite::document_migrations};
+  return {"documents",
+          http::add_document_routes,
+          storage::sqlite::add_document_repos,
+          storage::sqlite::document_migrations,
+          nullptr,
+          nullptr};
 }
 
 }  // namespace mv::features

@@ -3,7 +3,9 @@
 namespace mv::features {
 
 Family expenses_family() {
-  return {"expenses", http::add_expense_routes, storage::sqlite::add_expense_repos, nullptr};
+  return {
+      "expenses", http::add_expense_routes, storage::sqlite::add_expense_repos, nullptr, nullptr,
+      nullptr};
 }
 
 }  // namespace mv::features

@@ -7,6 +7,8 @@ namespace {
 void add_no_repos(storage::sqlite::SqliteEngine&) {}
 }  // namespace
 
-Family health_family() { return {"health", http::add_health_routes, add_no_repos, nullptr}; }
+Family health_family() {
+  return {"health", http::add_health_routes, add_no_repos, nullptr, nullptr, nullptr};
+}
 
 }  // namespace mv::features

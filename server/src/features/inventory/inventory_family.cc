@@ -3,8 +3,12 @@
 namespace mv::features {
 
 Family inventory_family() {
-  return {"inventory", http::add_inventory_routes, storage::sqlite::add_inventory_repos,
-          storage::sqlite::inventory_migrations};
+  return {"inventory",
+          http::add_inventory_routes,
+          storage::sqlite::add_inventory_repos,
+          storage::sqlite::inventory_migrations,
+          nullptr,
+          nullptr};
 }
 
 }  // namespace mv::features

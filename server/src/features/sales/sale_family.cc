@@ -14,8 +14,9 @@ void add_sales_routes(http::Router& router) {
 }  // namespace
 
 Family sales_family() {
-  return {"sales", add_sales_routes, storage::sqlite::add_sale_repos,
-          storage::sqlite::sale_migrations};
+  return {
+      "sales", add_sales_routes, storage::sqlite::add_sale_repos, storage::sqlite::sale_migrations,
+      nullptr, nullptr};
 }
 
 }  // namespace mv::features

@@ -3,7 +3,8 @@
 namespace mv::features {
 
 Family staff_family() {
-  return {"staff", http::add_staff_routes, storage::sqlite::add_staff_repos, nullptr};
+  return {"staff", http::add_staff_routes, storage::sqlite::add_staff_repos, nullptr, nullptr,
+          nullptr};
 }
 
 }  // namespace mv::features
