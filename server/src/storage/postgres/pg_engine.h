@@ -15,9 +15,9 @@ namespace mv::storage::postgres {
 class Db;
 
 // One schema change of a family. Released migrations are never edited: a
-// change of schema is a new, higher number of the same family. A family's
-// PostgreSQL numbers follow its SQLite numbers one for one, so the same number
-// means the same schema on both engines.
+// change of schema is a new, higher number of the same family. PostgreSQL
+// started later: a family's migration 1 there is its schema as it stood then,
+// and every later change adds a migration to both engines.
 struct Migration {
   int version;  // the family's own number: 1, 2, ...
   const char* sql;
