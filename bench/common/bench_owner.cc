@@ -57,4 +57,21 @@ Owner sign_up_owner(httplib::Client& cli, const std::string& outbox_dir) {
   return owner;
 }
 
+json cash_sale_body(const std::string& branch_id, const std::string& item_id) {
+  return {{"items", json::array({{{"itemId", item_id},
+                                  {"quantity", 1},
+                                  {"packageType", "piece"},
+                                  {"sellingPrice", 20},
+                                  {"discount", 0}}})},
+          {"paymentMethod", "cash"},
+          {"isSplitPayment", false},
+          {"branchId", branch_id},
+          {"customerName", "Walk-in Customer"},
+          {"customerPhone", ""},
+          {"customerEmail", ""},
+          {"globalDiscount", 0},
+          {"customerType", "NORMAL"},
+          {"saveAsCustomer", false}};
+}
+
 }  // namespace mv::bench

@@ -27,4 +27,7 @@ struct Owner {
  */
 Owner sign_up_owner(httplib::Client& cli, const std::string& outbox_dir);
 
+/** A one-line cash sale of one piece at ₦20 to a walk-in customer, as the checkout sends it. */
+nlohmann::json cash_sale_body(const std::string& branch_id, const std::string& item_id);
+
 }  // namespace mv::bench

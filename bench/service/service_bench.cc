@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "../common/bench_owner.h"
+#include "../common/load.h"
+#include "engines.h"
 #include "app/service.h"
 #include "domain/crypto.h"
 #include "features/categories/category_repo.h"
@@ -25,67 +27,11 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-struct Figures {
-  double per_second = 0;
-  double p50_ms = 0;
-  double p95_ms = 0;
-  double p99_ms = 0;
-  double max_ms = 0;
-  size_t count = 0;
-  size_t failed = 0;  // no answer, or not the expected status
-};
+using mv::bench::Figures;
 
-Figures summarise(std::vector<double> ms, double seconds) {
-  Figures f;
-  f.count = ms.size();
-  if (ms.empty()) return f;
-  std::sort(ms.begin(), ms.end());
-  f.per_second = static_cast<double>(ms.size()) / seconds;
-  f.p50_ms = ms[ms.size() / 2];
-  f.p95_ms = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  f.p99_ms = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  f.max_ms = ms.back();
-  return f;
-}
-
-// Runs `request` from `clients` threads (each with its own kept-alive
-// connection) for `seconds`; returns the latencies of the 2xx answers and
-// counts the rest as failed.
 Figures load(int port, int clients, double seconds,
              const std::function<bool(httplib::Client&, int, int)>& request) {
-  std::vector<std::vector<double>> lat(static_cast<size_t>(clients));
-  std::atomic<bool> stop{false};
-  std::atomic<size_t> failed{0};
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<size_t>(clients));
-  auto started = Clock::now();
-  for (int c = 0; c < clients; ++c) {
-    threads.emplace_back([&, c] {
-      httplib::Client cli("127.0.0.1", port);
-      cli.set_keep_alive(true);
-      cli.set_tcp_nodelay(true);
-      for (int i = 0; !stop; ++i) {
-        auto t0 = Clock::now();
-        bool ok = request(cli, c, i);
-        auto t1 = Clock::now();
-        if (ok) {
-          lat[static_cast<size_t>(c)].push_back(
-              std::chrono::duration<double, std::milli>(t1 - t0).count());
-        } else {
-          ++failed;
-        }
-      }
-    });
-  }
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  stop = true;
-  for (auto& t : threads) t.join();
-  double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
-  std::vector<double> all;
-  for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
-  Figures f = summarise(all, elapsed);
-  f.failed = failed;
-  return f;
+  return mv::bench::load({port}, clients, seconds, request);
 }
 
 // The same row the service writes for a category, inserted directly with
@@ -134,10 +80,12 @@ void print_tail(int clients, const Figures& f) {
 int run(int argc, char** argv) {
   double seconds = 5;
   int64_t max_records = 100000;
+  std::string pg_server;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--seconds") seconds = std::stod(argv[i + 1]);
     if (a == "--max-records") max_records = std::stoll(argv[i + 1]);
+    if (a == "--pg-server") pg_server = argv[i + 1];
   }
   int clients = 2;
   std::string dir =
@@ -214,20 +162,7 @@ int run(int argc, char** argv) {
                                {"quantityInPiece", 100000000},
                                {"sellingPricePerPiece", 20}},
                               token);
-  json sale = {{"items", json::array({{{"itemId", item["data"].value("_id", "")},
-                                       {"quantity", 1},
-                                       {"packageType", "piece"},
-                                       {"sellingPrice", 20},
-                                       {"discount", 0}}})},
-               {"paymentMethod", "cash"},
-               {"isSplitPayment", false},
-               {"branchId", branch},
-               {"customerName", "Walk-in Customer"},
-               {"customerPhone", ""},
-               {"customerEmail", ""},
-               {"globalDiscount", 0},
-               {"customerType", "NORMAL"},
-               {"saveAsCustomer", false}};
+  json sale = mv::bench::cash_sale_body(branch, item["data"].value("_id", ""));
   std::string sale_body = sale.dump();
   std::printf("\nPOST /sales under concurrent clients (kept-alive connections):\n");
   std::vector<std::pair<int, Figures>> sales;
@@ -268,6 +203,11 @@ int run(int argc, char** argv) {
 
   service.stop();
   service.wait();
+  if (pg_server.empty()) {
+    std::printf("\nPOST /sales by storage engine: skipped (no PostgreSQL server given)\n");
+  } else {
+    mv::bench::compare_engines(pg_server, 20, seconds, dir);
+  }
   std::filesystem::remove_all(dir);
   return 0;
 }

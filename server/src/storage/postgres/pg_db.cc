@@ -18,6 +18,21 @@ bool is_constraint(const char* state) { return state && std::strncmp(state, "23"
 
 }  // namespace
 
+std::string with_database(const std::string& url, const std::string& name) {
+  auto scheme = url.find("://");
+  std::string kind = scheme == std::string::npos ? "" : url.substr(0, scheme);
+  if (kind != "postgresql" && kind != "postgres") {
+    throw StorageError("a PostgreSQL address must start with postgresql://");
+  }
+  auto query = url.find('?', scheme + 3);
+  auto slash = url.find('/', scheme + 3);
+  if (slash == std::string::npos || (query != std::string::npos && slash > query)) {
+    slash = query == std::string::npos ? url.size() : query;
+  }
+  std::string rest = query == std::string::npos ? "" : url.substr(query);
+  return url.substr(0, slash) + "/" + name + rest;
+}
+
 Db::Db(const std::string& url) {
   conn_ = PQconnectdb(url.c_str());
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {

@@ -99,4 +99,8 @@ class Db {
   int64_t changes_ = 0;
 };
 
+// `url` (a postgresql:// address) naming database `name` instead, its query
+// kept. Throws StorageError for anything but a postgresql:// or postgres:// address.
+std::string with_database(const std::string& url, const std::string& name);
+
 }  // namespace mv::storage::postgres
