@@ -15,9 +15,9 @@
 
 #include "../common/bench_owner.h"
 #include "../common/load.h"
-#include "engines.h"
 #include "app/service.h"
 #include "domain/crypto.h"
+#include "engines.h"
 #include "features/categories/category_repo.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/store.h"

@@ -9,8 +9,28 @@
 #include "app/demo_seed.h"
 #include "app/options.h"
 #include "app/service.h"
+#include "features/family.h"
+#include "storage/export/sqlite_to_postgres.h"
 
 namespace {
+
+// Copies the shop's SQLite data into PostgreSQL and says what was copied.
+int export_to_postgres(const mv::app::Options& options) {
+  try {
+    auto copied = mv::storage::exporting::copy_sqlite_to_postgres(
+        options.data_dir + "/mercavolt.db", mv::features::sqlite_engine(), *options.export_to,
+        mv::features::pg_engine());
+    for (const auto& table : copied) {
+      std::cout << "  " << table.name << ": " << table.rows << " rows\n";
+    }
+    std::cout << "Copied " << copied.size() << " tables; row counts and totals agree on both sides."
+              << std::endl;
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "mercavolt-server: export failed, nothing was written: " << e.what() << std::endl;
+    return 1;
+  }
+}
 
 int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,6 +48,8 @@ int run(int argc, char** argv) {
     std::cout << mv::app::usage();
     return 0;
   }
+
+  if (options.export_to) return export_to_postgres(options);
 
   // Termination signals are taken by one thread that stops the server, so
   // requests in flight finish and the database closes cleanly.

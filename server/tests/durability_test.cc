@@ -12,48 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "spawned_service.h"
 #include "test_support.h"
 
 namespace mv::test {
 namespace {
 
-std::string server_binary() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mercavolt-server")
-      .string();
-}
-
 // Starts the service on a free port (on `db` when the tests run on
-// PostgreSQL); returns its pid and port.
-std::pair<pid_t, int> spawn(const std::string& data_dir, const TestDatabase* db) {
-  std::vector<std::string> args = {server_binary(), "--data-dir", data_dir, "--port", "0"};
+// PostgreSQL).
+RunningService spawn(const std::string& data_dir, const TestDatabase* db) {
+  std::vector<std::string> args = {"--data-dir", data_dir};
   for (auto& a : storage_args(data_dir, db)) args.push_back(std::move(a));
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe");
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[256];
-  while (text.find('\n') == std::string::npos) {
-    ssize_t n = read(out[0], buf, sizeof buf);
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  close(out[0]);
-  auto at = text.find("127.0.0.1:");
-  if (at == std::string::npos) throw std::runtime_error("service did not start: " + text);
-  int port = std::stoi(text.substr(at + 10));
-  return {pid, port};
+  return spawn_service(args);
 }
 
 TEST(Durability, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
@@ -61,8 +31,9 @@ TEST(Durability, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
   std::unique_ptr<TestDatabase> db;
   if (on_postgres()) db = std::make_unique<TestDatabase>();
   // Plain variables, not a structured binding: the writers capture the port.
-  const auto [pid, bound] = spawn(dir.path(), db.get());
-  const int port = bound;
+  RunningService first = spawn(dir.path(), db.get());
+  const pid_t pid = first.pid;
+  const int port = first.port;
   Client api(port);
   Reply reg = api.post("/api/v1/business/register", {{"businessName", "Crash Test"},
                                                      {"businessEmail", "crash@test.ng"},
@@ -116,8 +87,8 @@ TEST(Durability, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
   ASSERT_TRUE(WIFSIGNALED(status));
   ASSERT_GE(acknowledged.size(), 20u);
 
-  auto [pid2, port2] = spawn(dir.path(), db.get());
-  Client again(port2);
+  RunningService second = spawn(dir.path(), db.get());
+  Client again(second.port);
   Reply login = again.post("/api/v1/auth/login", {{"email", "owner@crash.ng"}, {"password", pwd}});
   ASSERT_EQ(login.status, 200);
   Reply all = again.get("/api/v1/categories/business", login.body["data"]["accessToken"]);
@@ -127,9 +98,7 @@ TEST(Durability, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
   size_t missing = 0;
   for (const auto& name : acknowledged) missing += stored.count(name) == 0;
   EXPECT_EQ(missing, 0u) << "of " << acknowledged.size() << " acknowledged writes";
-  kill(pid2, SIGTERM);
-  waitpid(pid2, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(stop_service(second)) << "the restarted service did not stop cleanly";
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ TEST_F(ExportToPostgres, TheServiceAnswersTheSameListsAndFiguresAfterTheMove) {
                          {"customerName", "Ada Obi"},
                          {"customerPhone", "0803 222 3333"}});
   debts_.push_back(debt_sale["debtId"]["_id"]);
-  Reply adjusted = api_->post("/api/v1/inventory/" + oil + "/adjust-stock",
-                              {{"adjustmentType", "decrease"}, {"quantity", 1}, {"reason", "damaged"}}, token_);
+  Reply adjusted =
+      api_->post("/api/v1/inventory/" + oil + "/adjust-stock",
+                 {{"adjustmentType", "decrease"}, {"quantity", 1}, {"reason", "damaged"}}, token_);
   EXPECT_EQ(adjusted.status / 100, 2) << adjusted.raw;
   json before = figures();
 

@@ -28,9 +28,9 @@ class SeveralInstances : public ::testing::Test {
     // Both instances write mail into one folder, as instances sharing a
     // mail folder on the network would.
     for (auto& instance : instances_) {
-      instance = spawn_service({"--data-dir", (dir_.path() + "/" + std::to_string(count_++)),
-                                "--database-url", db_->url(), "--outbox-dir",
-                                dir_.path() + "/outbox"});
+      instance =
+          spawn_service({"--data-dir", (dir_.path() + "/" + std::to_string(count_++)),
+                         "--database-url", db_->url(), "--outbox-dir", dir_.path() + "/outbox"});
     }
     Client a(instances_[0].port);
     Reply reg = a.post("/api/v1/business/register", {{"businessName", "Two Tills"},
@@ -47,9 +47,9 @@ class SeveralInstances : public ::testing::Test {
     Reply in = b.post("/api/v1/auth/login", {{"email", "owner@twotills.ng"}, {"password", pwd}});
     ASSERT_EQ(in.status, 200) << in.raw;
     token_ = in.body["data"]["accessToken"];
-    ASSERT_EQ(a.post("/api/v1/users/change-password", {{"newPassword", kStrongPassword}}, token_)
-                  .status,
-              200);
+    ASSERT_EQ(
+        a.post("/api/v1/users/change-password", {{"newPassword", kStrongPassword}}, token_).status,
+        200);
     Reply item = b.post("/api/v1/inventory",
                         {{"name", "Rice"},
                          {"branchId", branch_},
@@ -147,7 +147,8 @@ TEST_F(SeveralInstances, EverySaleIsStoredOnceWhenOneInstanceIsKilledUnderLoad) 
       }
     });
   }
-  while (acknowledged < kClients * kEach / 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (acknowledged < kClients * kEach / 3)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   b_killed = true;
   kill(instances_[1].pid, SIGKILL);
   for (auto& t : clients) t.join();

@@ -30,25 +30,6 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-namespace {
-
-// `url` with its database name replaced by `name` (the query stays).
-std::string with_database(const std::string& url, const std::string& name) {
-  auto scheme = url.find("://");
-  if (scheme == std::string::npos) {
-    throw std::runtime_error("MV_TEST_DATABASE_URL must be a postgresql:// address");
-  }
-  auto query = url.find('?', scheme + 3);
-  auto slash = url.find('/', scheme + 3);
-  if (slash == std::string::npos || (query != std::string::npos && slash > query)) {
-    slash = query == std::string::npos ? url.size() : query;
-  }
-  std::string rest = query == std::string::npos ? "" : url.substr(query);
-  return url.substr(0, slash) + "/" + name + rest;
-}
-
-}  // namespace
-
 std::optional<std::string> test_database_server() {
   const char* url = std::getenv("MV_TEST_DATABASE_URL");
   if (!url || !*url) return std::nullopt;
@@ -61,7 +42,7 @@ TestDatabase::TestDatabase() {
   name_ = "mv_test_" + domain::new_id();
   storage::postgres::Db admin(*server);
   admin.exec(("CREATE DATABASE " + name_).c_str());
-  url_ = with_database(*server, name_);
+  url_ = storage::postgres::with_database(*server, name_);
 }
 
 TestDatabase::~TestDatabase() {

@@ -53,6 +53,10 @@ std::string usage() {
          "                            a password: libpq reads it from PGPASSWORD or a pgpass\n"
          "                            file (~/.pgpass or PGPASSFILE). Needs --smtp-url or\n"
          "                            --outbox-dir\n"
+         "  --export-to URL           copy the SQLite data of DIR into an empty PostgreSQL\n"
+         "                            database (password as for --database-url), check both\n"
+         "                            sides' row counts and totals, and exit; stop the service\n"
+         "                            of DIR first\n"
          "  --outbox-dir OUTBOX       where mail goes without --smtp-url (default DIR/outbox);\n"
          "                            with --database-url, a folder every instance shares\n"
          "  --smtp-url URL            send mail through SMTP (smtp://host:587 or "
@@ -130,16 +134,16 @@ std::variant<Options, std::string> parse_options(
       auto v = value();
       if (!v) return "--smtp-user needs a user name";
       smtp_user = *v;
-    } else if (a == "--database-url") {
+    } else if (a == "--database-url" || a == "--export-to") {
       auto v = value();
       if (!v || (v->rfind("postgresql://", 0) != 0 && v->rfind("postgres://", 0) != 0)) {
-        return "--database-url needs a postgresql://user@host:port/database address";
+        return a + " needs a postgresql://user@host:port/database address";
       }
       if (carries_password(*v)) {
-        return "--database-url must not hold a password: set PGPASSWORD or use a pgpass file "
+        return a + " must not hold a password: set PGPASSWORD or use a pgpass file " +
                "(~/.pgpass), which libpq reads";
       }
-      o.database_url = *v;
+      (a == "--export-to" ? o.export_to : o.database_url) = *v;
     } else if (a == "--outbox-dir") {
       auto v = value();
       if (!v || v->empty()) return "--outbox-dir needs a directory";
@@ -163,6 +167,10 @@ std::variant<Options, std::string> parse_options(
     o.smtp = s;
   } else if (!smtp_from.empty() || !smtp_user.empty()) {
     return "--smtp-from and --smtp-user need --smtp-url";
+  }
+  if (o.export_to && o.database_url) {
+    return "--export-to copies the SQLite data of --data-dir; it cannot be used with "
+           "--database-url";
   }
   if (o.database_url && !o.smtp && !o.outbox_dir) {
     return "--database-url needs --smtp-url, or --outbox-dir with a folder every instance "

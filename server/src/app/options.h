@@ -28,6 +28,9 @@ struct Options {
   // --database-url: the PostgreSQL database every instance shares; none:
   // SQLite in the data directory. Never carries a password.
   std::optional<std::string> database_url;
+  // --export-to: copy the SQLite data of data_dir into this empty PostgreSQL
+  // database and exit, instead of serving.
+  std::optional<std::string> export_to;
   // --outbox-dir: where mail goes without SMTP; none: DATA_DIR/outbox.
   std::optional<std::string> outbox_dir;
   bool access_log = false;

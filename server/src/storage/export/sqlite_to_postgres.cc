@@ -1,6 +1,7 @@
 #include "storage/export/sqlite_to_postgres.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,10 +19,11 @@ namespace {
 // Bookkeeping of each engine, not business data: the target records its own.
 bool skipped(const std::string& table) {
   return table == "family_migrations" || table == "schema_migrations" ||
-         table.rfind("sqlite_", 0) == 0 || table.rfind("inventory_search", 0) == 0;
+         table == "service_values" || table.rfind("sqlite_", 0) == 0 ||
+         table.rfind("inventory_search", 0) == 0;
 }
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string ident(const std::string& name) { return "\"" + name + "\""; }
 
 std::vector<std::string> sqlite_tables(sqlite::Db& db) {
   std::vector<std::string> out;
@@ -56,7 +58,8 @@ std::map<std::string, std::vector<PgColumn>> pg_tables(postgres::Db& db) {
   while (q.next()) {
     if (skipped(q.text(0))) continue;
     std::string type = q.text(2);
-    out[q.text(0)].push_back({q.text(1), type == "bigint" || type == "integer" || type == "smallint",
+    out[q.text(0)].push_back({q.text(1),
+                              type == "bigint" || type == "integer" || type == "smallint",
                               q.text(3) == "YES"});
   }
   return out;
@@ -87,13 +90,14 @@ std::vector<std::string> in_reference_order(postgres::Db& db, const std::vector<
       placed.insert(t);
       progress = true;
     }
-    if (!progress) throw StorageError("the tables' foreign keys form a cycle; cannot order the copy");
+    if (!progress)
+      throw StorageError("the tables' foreign keys form a cycle; cannot order the copy");
   }
   return out;
 }
 
 int64_t pg_count(postgres::Db& db, const std::string& table) {
-  std::string sql = "SELECT count(*) FROM " + quoted(table);
+  std::string sql = "SELECT count(*) FROM " + ident(table);
   postgres::Query q(db, sql.c_str());
   q.next();
   return q.int64(0);
@@ -102,8 +106,8 @@ int64_t pg_count(postgres::Db& db, const std::string& table) {
 // The sum of a whole-number column as exact text ("" for no rows), so that
 // sums past the int64 range still compare.
 std::string pg_total(postgres::Db& db, const std::string& table, const std::string& column) {
-  std::string sql = "SELECT COALESCE(SUM(" + quoted(column) + "::numeric), 0)::text FROM " +
-                    quoted(table);
+  std::string sql =
+      "SELECT COALESCE(SUM(" + ident(column) + "::numeric), 0)::text FROM " + ident(table);
   postgres::Query q(db, sql.c_str());
   q.next();
   return q.text(0);
@@ -112,7 +116,7 @@ std::string pg_total(postgres::Db& db, const std::string& table, const std::stri
 std::string sqlite_total(sqlite::Db& db, const std::string& table, const std::string& column) {
   // wide_sum clamps at the int64 range; an exact decimal sum needs no more
   // for the figures a shop holds, and a clamp on one side shows as a mismatch.
-  std::string sql = "SELECT COALESCE(wide_sum(" + quoted(column) + "), 0) FROM " + quoted(table);
+  std::string sql = "SELECT COALESCE(wide_sum(" + ident(column) + "), 0) FROM " + ident(table);
   sqlite::Query q(db, sql.c_str());
   q.next();
   return q.text(0);
@@ -124,6 +128,9 @@ std::vector<CopiedTable> copy_sqlite_to_postgres(const std::string& sqlite_path,
                                                  sqlite::SqliteEngine sqlite_engine,
                                                  const std::string& pg_url,
                                                  postgres::PgEngine pg_engine) {
+  if (!std::filesystem::exists(sqlite_path)) {
+    throw StorageError("there is no database to copy at " + sqlite_path);
+  }
   // A database holding tables of anything else is refused before the
   // migrations touch it.
   {
@@ -176,11 +183,12 @@ std::vector<CopiedTable> copy_sqlite_to_postgres(const std::string& sqlite_path,
           throw StorageError("column " + table + "." + columns[i] +
                              " has no counterpart on PostgreSQL; nothing was copied");
         }
-        names += (i ? ", " : "") + quoted(columns[i]);
+        names += (i ? ", " : "") + ident(columns[i]);
         slots += (i ? ", $" : "$") + std::to_string(i + 1);
       }
-      std::string insert = "INSERT INTO " + quoted(table) + " (" + names + ") VALUES (" + slots + ")";
-      std::string select = "SELECT " + names + " FROM " + quoted(table);
+      std::string insert =
+          "INSERT INTO " + ident(table) + " (" + names + ") VALUES (" + slots + ")";
+      std::string select = "SELECT " + names + " FROM " + ident(table);
       sqlite::Query rows(source, select.c_str());
       int64_t count = 0;
       while (rows.next()) {
@@ -198,7 +206,7 @@ std::vector<CopiedTable> copy_sqlite_to_postgres(const std::string& sqlite_path,
       if (pg_count(target, table) != rows) {
         throw StorageError("the copy of " + table + " does not hold the same number of rows");
       }
-      std::string count_sql = "SELECT count(*) FROM " + quoted(table);
+      std::string count_sql = "SELECT count(*) FROM " + ident(table);
       sqlite::Query source_count(source, count_sql.c_str());
       source_count.next();
       if (source_count.int64(0) != rows) {
@@ -215,7 +223,7 @@ std::vector<CopiedTable> copy_sqlite_to_postgres(const std::string& sqlite_path,
       for (const auto& column : target_tables[table]) {
         if (!column.identity) continue;
         std::string sql = "SELECT setval(pg_get_serial_sequence($1, $2), GREATEST(COALESCE(MAX(" +
-                          quoted(column.name) + "), 0), 1)) FROM " + quoted(table);
+                          ident(column.name) + "), 0), 1)) FROM " + ident(table);
         postgres::Query(target, sql.c_str()).bind(table).bind(column.name).run();
       }
     }
