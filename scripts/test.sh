@@ -2,6 +2,8 @@
 # Every check: formatting and clang-tidy, C++ unit and functional tests
 # (ctest), the interface's tests (vitest, lint, types) and the end-to-end
 # scenarios on the real host. Runs every stage, then fails if any failed.
+# The service's tests run twice: on SQLite, then on a throw-away PostgreSQL
+# server (scripts/pg-test-server.sh).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,9 +14,27 @@ stage() {
   if "$@"; then echo "=== $name: ok"; else echo "=== $name: FAILED"; failed+=("$name"); fi
 }
 
+# The service's tests again, each service on a fresh database of a
+# throw-away PostgreSQL server that is stopped however the run ends.
+service_tests_on_postgres() {
+  local status
+  if ! pg_url=$(scripts/pg-test-server.sh start); then
+    echo "SKIPPED: the service's tests on PostgreSQL (no PostgreSQL 15 server could be started)"
+    return 0
+  fi
+  trap 'scripts/pg-test-server.sh stop "$pg_url"; exit 130' INT TERM
+  MV_TEST_DATABASE_URL=$pg_url ctest --test-dir build -L service --output-on-failure -j 2 \
+    --timeout 600
+  status=$?
+  trap - INT TERM
+  scripts/pg-test-server.sh stop "$pg_url"
+  return $status
+}
+
 stage "formatting" scripts/format-check.sh
 stage "clang-tidy" scripts/tidy.sh
 stage "C++ tests" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+stage "C++ service tests on PostgreSQL" service_tests_on_postgres
 stage "interface types" bash -c 'cd ui && npm run --silent typecheck'
 stage "interface lint" bash -c 'cd ui && npm run --silent lint'
 stage "interface tests" bash -c 'cd ui && npx vitest run'

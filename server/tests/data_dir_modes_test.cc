@@ -46,6 +46,7 @@ class Umask {
 };
 
 TEST_F(DataDirModes, AnExistingFolderKeepsItsModeAndTheDatabaseFilesArePrivate) {
+  if (on_postgres()) GTEST_SKIP() << "about the SQLite database files in the data directory";
   Umask permissive(022);
   std::string shared = dir_->path() + "/chosen";
   fs::create_directory(shared);
@@ -67,6 +68,7 @@ TEST_F(DataDirModes, AnExistingFolderKeepsItsModeAndTheDatabaseFilesArePrivate) 
 }
 
 TEST_F(DataDirModes, FoldersTheServiceCreatesArePrivateEvenUnderAPermissiveUmask) {
+  if (on_postgres()) GTEST_SKIP() << "about the SQLite database files in the data directory";
   Umask permissive(0);
   std::string home = dir_->path() + "/home";
   fs::create_directory(home);

@@ -6,8 +6,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -19,8 +22,15 @@ std::string server_binary() {
       .string();
 }
 
-// Starts the service on a free port; returns its pid and port.
-std::pair<pid_t, int> spawn(const std::string& data_dir) {
+// Starts the service on a free port (on `db` when the tests run on
+// PostgreSQL); returns its pid and port.
+std::pair<pid_t, int> spawn(const std::string& data_dir, const TestDatabase* db) {
+  std::vector<std::string> args = {server_binary(), "--data-dir", data_dir, "--port", "0"};
+  for (auto& a : storage_args(data_dir, db)) args.push_back(std::move(a));
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
@@ -28,9 +38,7 @@ std::pair<pid_t, int> spawn(const std::string& data_dir) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    std::string bin = server_binary();
-    execl(bin.c_str(), bin.c_str(), "--data-dir", data_dir.c_str(), "--port", "0",
-          static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(out[1]);
@@ -50,8 +58,10 @@ std::pair<pid_t, int> spawn(const std::string& data_dir) {
 
 TEST(Durability, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
   TempDir dir;
+  std::unique_ptr<TestDatabase> db;
+  if (on_postgres()) db = std::make_unique<TestDatabase>();
   // Plain variables, not a structured binding: the writers capture the port.
-  const auto [pid, bound] = spawn(dir.path());
+  const auto [pid, bound] = spawn(dir.path(), db.get());
   const int port = bound;
   Client api(port);
   Reply reg = api.post("/api/v1/business/register", {{"businessName", "Crash Test"},
@@ -106,7 +116,7 @@ TEST(Durability, EveryAcknowledgedWriteSurvivesAKillDuringABurst) {
   ASSERT_TRUE(WIFSIGNALED(status));
   ASSERT_GE(acknowledged.size(), 20u);
 
-  auto [pid2, port2] = spawn(dir.path());
+  auto [pid2, port2] = spawn(dir.path(), db.get());
   Client again(port2);
   Reply login = again.post("/api/v1/auth/login", {{"email", "owner@crash.ng"}, {"password", pwd}});
   ASSERT_EQ(login.status, 200);

@@ -36,6 +36,7 @@ class ReleasedDatabase : public test::ServiceTest {
  protected:
   // Replaces the fresh database with the released one and starts again on it.
   void SetUp() override {
+    if (test::on_postgres()) GTEST_SKIP() << "a SQLite file written by an earlier release";
     ServiceTest::SetUp();
     service_.reset();
     const std::string db = dir_->path() + "/mercavolt.db";

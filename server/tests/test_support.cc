@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "domain/crypto.h"
+#include "storage/postgres/pg_db.h"
 
 namespace mv::test {
 
@@ -27,6 +28,54 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   fs::remove_all(path_, ec);
+}
+
+namespace {
+
+// `url` with its database name replaced by `name` (the query stays).
+std::string with_database(const std::string& url, const std::string& name) {
+  auto scheme = url.find("://");
+  if (scheme == std::string::npos) {
+    throw std::runtime_error("MV_TEST_DATABASE_URL must be a postgresql:// address");
+  }
+  auto query = url.find('?', scheme + 3);
+  auto slash = url.find('/', scheme + 3);
+  if (slash == std::string::npos || (query != std::string::npos && slash > query)) {
+    slash = query == std::string::npos ? url.size() : query;
+  }
+  std::string rest = query == std::string::npos ? "" : url.substr(query);
+  return url.substr(0, slash) + "/" + name + rest;
+}
+
+}  // namespace
+
+std::optional<std::string> test_database_server() {
+  const char* url = std::getenv("MV_TEST_DATABASE_URL");
+  if (!url || !*url) return std::nullopt;
+  return std::string(url);
+}
+
+TestDatabase::TestDatabase() {
+  auto server = test_database_server();
+  if (!server) throw std::runtime_error("MV_TEST_DATABASE_URL is not set");
+  name_ = "mv_test_" + domain::new_id();
+  storage::postgres::Db admin(*server);
+  admin.exec(("CREATE DATABASE " + name_).c_str());
+  url_ = with_database(*server, name_);
+}
+
+TestDatabase::~TestDatabase() {
+  try {
+    storage::postgres::Db admin(*test_database_server());
+    admin.exec(("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str());
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "could not drop the test database " << name_ << ": " << e.what();
+  }
+}
+
+std::vector<std::string> storage_args(const std::string& data_dir, const TestDatabase* db) {
+  if (!db) return {};
+  return {"--database-url", db->url(), "--outbox-dir", data_dir + "/outbox"};
 }
 
 Reply Client::send_raw(const std::string& method, const std::string& path, const std::string& body,
@@ -113,7 +162,13 @@ void ServiceTest::SetUp() {
   domain::init_crypto();
   domain::use_cheap_password_hashing_in_tests();
   dir_ = std::make_unique<TempDir>();
-  options_.data_dir = dir_->path();
+  if (on_postgres()) db_ = std::make_unique<TestDatabase>();
+  // Through the command line, as the real binary gets them.
+  std::vector<std::string> args = {"--data-dir", dir_->path()};
+  for (auto& a : storage_args(dir_->path(), db_.get())) args.push_back(std::move(a));
+  auto parsed = app::parse_options(args, [](const char*) { return std::nullopt; });
+  ASSERT_TRUE(std::holds_alternative<app::Options>(parsed)) << std::get<std::string>(parsed);
+  options_ = std::get<app::Options>(parsed);
   options_.port = 0;
   options_.cors_origins = {"mercavolt://app"};
   service_ = std::make_unique<app::Service>(options_, &clock_);
@@ -124,6 +179,7 @@ void ServiceTest::SetUp() {
 void ServiceTest::TearDown() {
   api_.reset();
   service_.reset();
+  db_.reset();
   dir_.reset();
 }
 

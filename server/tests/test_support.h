@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/service.h"
 #include "domain/clock.h"
@@ -49,6 +50,31 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A fresh, empty PostgreSQL database on the server MV_TEST_DATABASE_URL names,
+// under a random name, dropped (with any connection still open to it) when
+// this goes away.
+class TestDatabase {
+ public:
+  TestDatabase();
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+  const std::string& url() const { return url_; }
+
+ private:
+  std::string name_;
+  std::string url_;
+};
+
+// MV_TEST_DATABASE_URL: the PostgreSQL server every service a test starts
+// runs on; none: the services run on SQLite in their data directory.
+std::optional<std::string> test_database_server();
+inline bool on_postgres() { return test_database_server().has_value(); }
+
+// What the service's command line needs, besides --data-dir, to run on
+// `db` as the tests' services do (nothing on SQLite).
+std::vector<std::string> storage_args(const std::string& data_dir, const TestDatabase* db);
 
 class Client {
  public:
@@ -108,6 +134,7 @@ class ServiceTest : public ::testing::Test {
   std::string outbox() const { return dir_->path() + "/outbox"; }
 
   std::unique_ptr<TempDir> dir_;
+  std::unique_ptr<TestDatabase> db_;  // on PostgreSQL only; kept across restarts
   domain::ShiftedClock clock_;
   app::Options options_;
   std::unique_ptr<app::Service> service_;

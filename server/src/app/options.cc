@@ -13,6 +13,22 @@ std::optional<int64_t> whole(const std::string& s) {
   return v;
 }
 
+// True when a postgresql:// address names a password: in its user part
+// (user:secret@host) or as a password= parameter.
+bool carries_password(const std::string& url) {
+  auto start = url.find("://") + 3;
+  auto end = url.find_first_of("/?", start);
+  std::string authority = url.substr(start, end == std::string::npos ? end : end - start);
+  auto at = authority.rfind('@');
+  if (at != std::string::npos && authority.substr(0, at).find(':') != std::string::npos) {
+    return true;
+  }
+  auto query = url.find('?');
+  if (query == std::string::npos) return false;
+  std::string params = "&" + url.substr(query + 1);
+  return params.find("&password=") != std::string::npos;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -30,6 +46,15 @@ std::string usage() {
          "  --access-token-ttl SEC    lifetime of access tokens (default 900)\n"
          "  --refresh-token-ttl SEC   lifetime of refresh tokens (default 2592000)\n"
          "  --reset-code-ttl SEC      lifetime of password reset codes (default 900)\n"
+         "  --database-url URL        keep the data in PostgreSQL "
+         "(postgresql://user@host:5432/db)\n"
+         "                            instead of SQLite in DIR; every instance on one database\n"
+         "                            serves the same businesses. The address must not hold\n"
+         "                            a password: libpq reads it from PGPASSWORD or a pgpass\n"
+         "                            file (~/.pgpass or PGPASSFILE). Needs --smtp-url or\n"
+         "                            --outbox-dir\n"
+         "  --outbox-dir OUTBOX       where mail goes without --smtp-url (default DIR/outbox);\n"
+         "                            with --database-url, a folder every instance shares\n"
          "  --smtp-url URL            send mail through SMTP (smtp://host:587 or "
          "smtps://host:465)\n"
          "                            instead of the outbox folder; needs --smtp-from\n"
@@ -41,7 +66,8 @@ std::string usage() {
          "\n"
          "The service's secret (the key of its reset-code hashes) is read from the\n"
          "environment variable MERCAVOLT_SECRET_KEY (32 characters or more) or else\n"
-         "kept in DIR/service.key, made on first start.\n";
+         "kept in DIR/service.key, made on first start (with --database-url: in the\n"
+         "database, so every instance uses the same one).\n";
 }
 
 std::variant<Options, std::string> parse_options(
@@ -104,6 +130,20 @@ std::variant<Options, std::string> parse_options(
       auto v = value();
       if (!v) return "--smtp-user needs a user name";
       smtp_user = *v;
+    } else if (a == "--database-url") {
+      auto v = value();
+      if (!v || (v->rfind("postgresql://", 0) != 0 && v->rfind("postgres://", 0) != 0)) {
+        return "--database-url needs a postgresql://user@host:port/database address";
+      }
+      if (carries_password(*v)) {
+        return "--database-url must not hold a password: set PGPASSWORD or use a pgpass file "
+               "(~/.pgpass), which libpq reads";
+      }
+      o.database_url = *v;
+    } else if (a == "--outbox-dir") {
+      auto v = value();
+      if (!v || v->empty()) return "--outbox-dir needs a directory";
+      o.outbox_dir = *v;
     } else if (a == "--access-log") {
       o.access_log = true;
     } else {
@@ -123,6 +163,10 @@ std::variant<Options, std::string> parse_options(
     o.smtp = s;
   } else if (!smtp_from.empty() || !smtp_user.empty()) {
     return "--smtp-from and --smtp-user need --smtp-url";
+  }
+  if (o.database_url && !o.smtp && !o.outbox_dir) {
+    return "--database-url needs --smtp-url, or --outbox-dir with a folder every instance "
+           "shares, for the service's mail";
   }
   if (auto key = env("MERCAVOLT_SECRET_KEY")) {
     if (key->size() < 32) return "MERCAVOLT_SECRET_KEY must be 32 characters or more";

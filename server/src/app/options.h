@@ -25,6 +25,11 @@ struct Options {
   // none: the one kept in the data directory, made on first start.
   std::optional<std::string> secret_key;
   std::optional<mail::SmtpSettings> smtp;
+  // --database-url: the PostgreSQL database every instance shares; none:
+  // SQLite in the data directory. Never carries a password.
+  std::optional<std::string> database_url;
+  // --outbox-dir: where mail goes without SMTP; none: DATA_DIR/outbox.
+  std::optional<std::string> outbox_dir;
   bool access_log = false;
   bool help = false;
 };

@@ -14,6 +14,7 @@
 #include "http/server.h"
 #include "mail/outbox_mailer.h"
 #include "mail/smtp_mailer.h"
+#include "storage/postgres/pg_store.h"
 #include "storage/private_files.h"
 #include "storage/sqlite/sqlite_store.h"
 #include "storage/store.h"
@@ -50,7 +51,7 @@ struct Service::Parts {
   domain::SystemClock system_clock;
   const domain::Clock* clock;
   std::unique_ptr<domain::Mailer> mailer;
-  std::unique_ptr<storage::sqlite::SqliteStore> store;
+  std::unique_ptr<storage::Store> store;
   // Counts kept longer than the longest window would never be read again.
   domain::MemoryAttemptStore attempts{int64_t{2} * 60 * 60 * 1000};
   std::unique_ptr<domain::SignInThrottle> sign_in;
@@ -68,7 +69,7 @@ Service::Service(const Options& options, const domain::Clock* clock)
   p.options = options;
   p.clock = clock ? clock : &p.system_clock;
   storage::create_private_directories(options.data_dir);
-  p.outbox = options.data_dir + "/outbox";
+  p.outbox = options.outbox_dir ? *options.outbox_dir : options.data_dir + "/outbox";
   p.db_path = options.data_dir + "/mercavolt.db";
   if (options.smtp) {
     p.mailer = std::make_unique<mail::SmtpMailer>(*options.smtp);
@@ -76,7 +77,21 @@ Service::Service(const Options& options, const domain::Clock* clock)
     p.mailer =
         std::make_unique<mail::OutboxMailer>(p.outbox, "Mercavolt <no-reply@mercavolt.local>");
   }
-  p.store = std::make_unique<storage::sqlite::SqliteStore>(p.db_path, features::sqlite_engine());
+  // Every instance on one PostgreSQL database must hash reset codes with the
+  // same key, so there it lives in the database rather than in one
+  // instance's data directory.
+  std::string key;
+  if (options.database_url) {
+    auto pg =
+        std::make_unique<storage::postgres::PgStore>(*options.database_url, features::pg_engine());
+    key = options.secret_key ? *options.secret_key
+                             : pg->shared_value("service_key", domain::new_secret_key);
+    p.store = std::move(pg);
+  } else {
+    p.store = std::make_unique<storage::sqlite::SqliteStore>(p.db_path, features::sqlite_engine());
+    key =
+        options.secret_key ? *options.secret_key : secret_key_of(options.data_dir + "/service.key");
+  }
   const domain::Limits& limits = options.limits;
   p.sign_in = std::make_unique<domain::SignInThrottle>(p.attempts, limits.sign_in);
   p.registrations = std::make_unique<domain::WindowLimit>(
@@ -84,8 +99,6 @@ Service::Service(const Options& options, const domain::Clock* clock)
   p.resets = std::make_unique<domain::WindowLimit>(p.attempts, "reset:", limits.reset_requests,
                                                    limits.reset_window_ms);
   domain::limit_password_hashing(limits.password_hashes_at_once, limits.password_hash_wait_ms);
-  std::string key =
-      options.secret_key ? *options.secret_key : secret_key_of(options.data_dir + "/service.key");
   p.deps = std::make_unique<domain::Deps>(domain::Deps{
       *p.clock, *p.mailer, options.lifetimes, *p.sign_in, *p.registrations, *p.resets, key});
   p.router = std::make_unique<http::Router>(http::Services{*p.store, *p.deps});
