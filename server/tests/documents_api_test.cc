@@ -1,6 +1,7 @@
 // Invoices and estimates sent by the desktop's document store, the expenses
 // list, and the stock alerts worked out from the inventory.
 #include "features/alerts/alerts.h"
+#include "features/documents/document_repo.h"
 #include "features/expenses/expense_repo.h"
 #include "storage/store.h"
 #include "test_support.h"
@@ -60,6 +61,31 @@ TEST_F(DocumentsApi, DocumentsAreKeptAsTheDesktopSentThemAndListedOldestFirst) {
   Reply stamped = api_->post("/api/v1/invoices", plain, t);
   ASSERT_EQ(stamped.status, 201);
   EXPECT_EQ(stamped.body["data"]["createdAt"].get<std::string>().size(), 24u);
+}
+
+TEST_F(DocumentsApi, DocumentsRecordedInTheSameMillisecondAreListedInTheOrderTheyCame) {
+  Registered b = register_business("docties");
+  // Row ids are random, so neither they nor the numbers may decide the order.
+  const int64_t moment = clock_.now_ms();
+  service_->store().write([&](storage::Tx& tx) {
+    for (const char* id : {"r9", "r1", "r5"}) {
+      storage::DocumentRow row;
+      row.row_id = id;
+      row.business_id = b.business_id;
+      row.kind = "invoice";
+      row.doc_id = std::string("INV-") + (id + 1);
+      row.client = "Ada Stores";
+      row.date = "2026-12-01";
+      row.status = "Pending";
+      row.created_by = b.owner.user["_id"];
+      row.created_at = moment;
+      tx.get<storage::DocumentRepo>().insert(row);
+    }
+  });
+  json listed = api_->get("/api/v1/invoices", b.owner.access).body;
+  std::vector<std::string> got;
+  for (const auto& row : listed["data"]) got.push_back(row["id"]);
+  EXPECT_EQ(got, (std::vector<std::string>{"INV-9", "INV-1", "INV-5"}));
 }
 
 TEST_F(DocumentsApi, MalformedDocumentsAreRefusedAndNothingIsKept) {
@@ -337,6 +363,30 @@ TEST_F(ExpensesApi, TheListPagesNewestFirstFiltersAndShowsOnlyTheCallersExpenses
     EXPECT_EQ(r["meta"]["total"], c.total) << c.query;
   }
   EXPECT_EQ(api_->get("/api/v1/expenses?limit=0", a.owner.access).status, 400);
+}
+
+TEST_F(ExpensesApi, ExpensesOfTheSameDayAndMillisecondComeNewestRecordedFirst) {
+  Registered b = register_business("expties");
+  const int64_t moment = clock_.now_ms();
+  service_->store().write([&](storage::Tx& tx) {
+    for (const char* id : {"e9", "e1", "e5"}) {
+      storage::ExpenseRow row;
+      row.id = id;
+      row.business_id = b.business_id;
+      row.branch_id = b.first_branch_id;
+      row.title = "Fuel";
+      row.category = "utility";
+      row.amount_kobo = 100;
+      row.date = "2026-12-01";
+      row.created_by = b.owner.user["_id"];
+      row.created_at = row.updated_at = moment;
+      tx.get<storage::ExpenseRepo>().insert(row);
+    }
+  });
+  json listed = api_->get("/api/v1/expenses", b.owner.access).body;
+  std::vector<std::string> got;
+  for (const auto& row : listed["data"]) got.push_back(row["_id"]);
+  EXPECT_EQ(got, (std::vector<std::string>{"e5", "e1", "e9"}));
 }
 
 }  // namespace

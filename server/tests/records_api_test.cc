@@ -78,6 +78,18 @@ TEST_F(RecordsApi, CategoriesPageWithMetaOrComeAsAPlainListForSelectors) {
   EXPECT_EQ(beyond.body["meta"]["lastPage"], 3);
 }
 
+TEST_F(RecordsApi, CategoriesAreListedByNameIgnoringCase) {
+  Registered b = register_business("catcase");
+  const std::string& t = b.owner.access;
+  for (const char* name : {"cherry", "Banana", "apple", "Date"}) {
+    ASSERT_EQ(api_->post("/api/v1/categories/business", {{"name", name}}, t).status, 201);
+  }
+  std::vector<std::string> got;
+  for (const auto& row : api_->get("/api/v1/categories/business", t).body)
+    got.push_back(row["name"]);
+  EXPECT_EQ(got, (std::vector<std::string>{"apple", "Banana", "cherry", "Date"}));
+}
+
 TEST_F(RecordsApi, CategoryNamesAreUniqueIgnoringCaseAndEditsKeepWhatIsNotSent) {
   Registered b = register_business("uniq");
   const std::string& t = b.owner.access;

@@ -7,8 +7,8 @@ Family alerts_family() {
           http::add_alert_routes,
           storage::sqlite::add_alert_repos,
           storage::sqlite::alert_migrations,
-          nullptr,
-          nullptr};
+          storage::postgres::add_alert_repos,
+          storage::postgres::alert_migrations};
 }
 
 }  // namespace mv::features

@@ -14,6 +14,11 @@ void add_alert_repos(SqliteEngine& engine);
 std::vector<Migration> alert_migrations();
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_alert_repos(PgEngine& engine);
+std::vector<Migration> alert_migrations();
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family alerts_family();
 }  // namespace mv::features

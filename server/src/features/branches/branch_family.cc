@@ -3,7 +3,11 @@
 namespace mv::features {
 
 Family branches_family() {
-  return {"branches", http::add_branch_routes, storage::sqlite::add_branch_repos, nullptr, nullptr,
+  return {"branches",
+          http::add_branch_routes,
+          storage::sqlite::add_branch_repos,
+          nullptr,
+          storage::postgres::add_branch_repos,
           nullptr};
 }
 

@@ -13,6 +13,10 @@ namespace mv::storage::sqlite {
 void add_branch_repos(SqliteEngine& engine);
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_branch_repos(PgEngine& engine);
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family branches_family();
 }  // namespace mv::features

@@ -7,7 +7,7 @@ Family categories_family() {
           http::add_category_routes,
           storage::sqlite::add_category_repos,
           nullptr,
-          nullptr,
+          storage::postgres::add_category_repos,
           nullptr};
 }
 

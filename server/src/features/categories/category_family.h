@@ -13,6 +13,10 @@ namespace mv::storage::sqlite {
 void add_category_repos(SqliteEngine& engine);
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_category_repos(PgEngine& engine);
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family categories_family();
 }  // namespace mv::features

@@ -7,8 +7,8 @@ Family documents_family() {
           http::add_document_routes,
           storage::sqlite::add_document_repos,
           storage::sqlite::document_migrations,
-          nullptr,
-          nullptr};
+          storage::postgres::add_document_repos,
+          storage::postgres::document_migrations};
 }
 
 }  // namespace mv::features

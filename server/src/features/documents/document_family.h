@@ -15,6 +15,11 @@ void add_document_repos(SqliteEngine& engine);
 std::vector<Migration> document_migrations();
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_document_repos(PgEngine& engine);
+std::vector<Migration> document_migrations();
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family documents_family();
 }  // namespace mv::features

@@ -3,9 +3,12 @@
 namespace mv::features {
 
 Family expenses_family() {
-  return {
-      "expenses", http::add_expense_routes, storage::sqlite::add_expense_repos, nullptr, nullptr,
-      nullptr};
+  return {"expenses",
+          http::add_expense_routes,
+          storage::sqlite::add_expense_repos,
+          nullptr,
+          storage::postgres::add_expense_repos,
+          nullptr};
 }
 
 }  // namespace mv::features

@@ -13,6 +13,10 @@ namespace mv::storage::sqlite {
 void add_expense_repos(SqliteEngine& engine);
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_expense_repos(PgEngine& engine);
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family expenses_family();
 }  // namespace mv::features

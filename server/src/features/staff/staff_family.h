@@ -14,6 +14,10 @@ namespace mv::storage::sqlite {
 void add_staff_repos(SqliteEngine& engine);
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_staff_repos(PgEngine& engine);
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family staff_family();
 }  // namespace mv::features

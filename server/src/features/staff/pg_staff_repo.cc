@@ -1,0 +1,173 @@
+#include <string>
+#include <vector>
+
+#include "features/staff/staff_family.h"
+#include "features/staff/user_repo.h"
+#include "storage/postgres/pg_db.h"
+#include "storage/postgres/pg_engine.h"
+
+namespace mv::storage::postgres {
+namespace {
+
+#define MV_USER_COLUMNS                                                           \
+  "id, business_id, name, email, phone, role, branch_id, status, password_hash, " \
+  "require_password_change, referral_code, created_at, updated_at"
+
+class PgUserRepo : public UserRepo {
+ public:
+  explicit PgUserRepo(Db& db) : db_(db) {}
+
+  void insert(const UserRow& r) override {
+    Query(db_, "INSERT INTO users(" MV_USER_COLUMNS
+               ") VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13)")
+        .bind(r.id)
+        .bind(r.business_id)
+        .bind(r.name)
+        .bind(r.email)
+        .bind(r.phone)
+        .bind(r.role)
+        .bind(r.branch_id)
+        .bind(r.status)
+        .bind(r.password_hash)
+        .bind(r.require_password_change)
+        .bind(r.referral_code)
+        .bind(r.created_at)
+        .bind(r.updated_at)
+        .run();
+    write_permissions(r);
+  }
+
+  std::optional<UserRow> find(const std::string& business_id, const std::string& id) override {
+    Query q(db_, "SELECT " MV_USER_COLUMNS
+                 " FROM users WHERE business_id = $1 AND id = $2 AND "
+                 "deleted_at IS NULL");
+    q.bind(business_id).bind(id);
+    return one(q);
+  }
+
+  std::optional<UserRow> find_by_email(const std::string& email_lower) override {
+    Query q(db_, "SELECT " MV_USER_COLUMNS " FROM users WHERE email = $1 AND deleted_at IS NULL");
+    q.bind(email_lower);
+    return one(q);
+  }
+
+  std::optional<UserRow> find_by_id(const std::string& id) override {
+    Query q(db_, "SELECT " MV_USER_COLUMNS " FROM users WHERE id = $1 AND deleted_at IS NULL");
+    q.bind(id);
+    return one(q);
+  }
+
+  std::vector<UserRow> list(const std::string& business_id,
+                            const std::optional<std::string>& branch_id) override {
+    // Ids break ties byte-wise, as on SQLite, whatever the database's collation.
+    std::vector<UserRow> out;
+    if (branch_id) {
+      Query q(db_, "SELECT " MV_USER_COLUMNS
+                   " FROM users WHERE business_id = $1 AND deleted_at IS NULL AND "
+                   "(branch_id = $2 OR branch_id IS NULL) ORDER BY created_at, id COLLATE \"C\"");
+      q.bind(business_id).bind(*branch_id);
+      while (q.next()) out.push_back(read(q));
+    } else {
+      Query q(db_, "SELECT " MV_USER_COLUMNS
+                   " FROM users WHERE business_id = $1 AND deleted_at IS NULL "
+                   "ORDER BY created_at, id COLLATE \"C\"");
+      q.bind(business_id);
+      while (q.next()) out.push_back(read(q));
+    }
+    for (auto& u : out) load_permissions(u);
+    return out;
+  }
+
+  int64_t count_in_branch(const std::string& business_id, const std::string& branch_id) override {
+    Query q(db_,
+            "SELECT COUNT(*) FROM users WHERE business_id = $1 AND branch_id = $2 AND "
+            "deleted_at IS NULL");
+    q.bind(business_id).bind(branch_id);
+    return q.next() ? q.int64(0) : 0;
+  }
+
+  void update(const UserRow& r) override {
+    Query(db_,
+          "UPDATE users SET name = $1, email = $2, phone = $3, role = $4, branch_id = $5, "
+          "status = $6, password_hash = $7, require_password_change = $8, updated_at = $9 "
+          "WHERE business_id = $10 AND id = $11 AND deleted_at IS NULL")
+        .bind(r.name)
+        .bind(r.email)
+        .bind(r.phone)
+        .bind(r.role)
+        .bind(r.branch_id)
+        .bind(r.status)
+        .bind(r.password_hash)
+        .bind(r.require_password_change)
+        .bind(r.updated_at)
+        .bind(r.business_id)
+        .bind(r.id)
+        .run();
+    Query(db_, "DELETE FROM user_permissions WHERE user_id = $1").bind(r.id).run();
+    write_permissions(r);
+  }
+
+  void remove(const std::string& business_id, const std::string& id, int64_t now) override {
+    Query(db_, "UPDATE users SET deleted_at = $1 WHERE business_id = $2 AND id = $3")
+        .bind(now)
+        .bind(business_id)
+        .bind(id)
+        .run();
+  }
+
+  bool referral_code_taken(const std::string& code) override {
+    Query q(db_, "SELECT 1 FROM users WHERE referral_code = $1");
+    q.bind(code);
+    return q.next();
+  }
+
+ private:
+  std::optional<UserRow> one(Query& q) {
+    if (!q.next()) return std::nullopt;
+    UserRow r = read(q);
+    load_permissions(r);
+    return r;
+  }
+
+  static UserRow read(const Query& q) {
+    UserRow r;
+    r.id = q.text(0);
+    r.business_id = q.text(1);
+    r.name = q.text(2);
+    r.email = q.text(3);
+    r.phone = q.text(4);
+    r.role = q.text(5);
+    r.branch_id = q.opt_text(6);
+    r.status = q.text(7);
+    r.password_hash = q.text(8);
+    r.require_password_change = q.int64(9) != 0;
+    r.referral_code = q.text(10);
+    r.created_at = q.int64(11);
+    r.updated_at = q.int64(12);
+    return r;
+  }
+
+  void load_permissions(UserRow& r) {
+    Query q(db_, "SELECT permission, granted FROM user_permissions WHERE user_id = $1");
+    q.bind(r.id);
+    while (q.next()) r.custom_permissions[q.text(0)] = q.int64(1) != 0;
+  }
+
+  void write_permissions(const UserRow& r) {
+    for (const auto& [key, granted] : r.custom_permissions) {
+      Query(db_, "INSERT INTO user_permissions(user_id, permission, granted) VALUES ($1,$2,$3)")
+          .bind(r.id)
+          .bind(key)
+          .bind(granted)
+          .run();
+    }
+  }
+
+  Db& db_;
+};
+
+}  // namespace
+
+void add_staff_repos(PgEngine& engine) { engine.add_repo<UserRepo, PgUserRepo>(); }
+
+}  // namespace mv::storage::postgres
