@@ -135,6 +135,27 @@ TEST_F(InventoryApi, ListsFilterSearchAndPage) {
   EXPECT_EQ(api_->get("/api/v1/inventory?limit=500", token_).status, 400);
 }
 
+TEST_F(InventoryApi, ASearchOfThreeLettersOrMoreIgnoresTheCaseOfAccentedLettersToo) {
+  create("Crème Éclair");
+  create("Café Noir");
+  create("Cafe Latte");
+  struct Case {
+    std::string query;  // percent-encoded UTF-8
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"?search=%C3%A9CLAIR", {"Crème Éclair"}},  // éCLAIR
+      {"?search=CR%C3%88ME", {"Crème Éclair"}},   // CRÈME
+      {"?search=CAF%C3%89", {"Café Noir"}},       // CAFÉ: the accent still counts
+      {"?search=caf", {"Cafe Latte", "Café Noir"}},
+  };
+  for (const auto& c : cases) {
+    json page = list(c.query);
+    EXPECT_EQ(names(page), c.expected) << c.query;
+    EXPECT_EQ(page["meta"]["total"], c.expected.size()) << c.query;
+  }
+}
+
 TEST_F(InventoryApi, ADeletedItemLeavesListsSearchAndLookup) {
   json item =
       create("Bournvita", {{"barcode", "4006381333931"}, {"barcodeSource", "MANUFACTURER"}});

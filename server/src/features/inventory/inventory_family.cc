@@ -7,8 +7,8 @@ Family inventory_family() {
           http::add_inventory_routes,
           storage::sqlite::add_inventory_repos,
           storage::sqlite::inventory_migrations,
-          nullptr,
-          nullptr};
+          storage::postgres::add_inventory_repos,
+          storage::postgres::inventory_migrations};
 }
 
 }  // namespace mv::features

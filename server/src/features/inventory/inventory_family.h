@@ -15,6 +15,11 @@ void add_inventory_repos(SqliteEngine& engine);
 std::vector<Migration> inventory_migrations();
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_inventory_repos(PgEngine& engine);
+std::vector<Migration> inventory_migrations();
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family inventory_family();
 }  // namespace mv::features

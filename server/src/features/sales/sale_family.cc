@@ -14,9 +14,12 @@ void add_sales_routes(http::Router& router) {
 }  // namespace
 
 Family sales_family() {
-  return {
-      "sales", add_sales_routes, storage::sqlite::add_sale_repos, storage::sqlite::sale_migrations,
-      nullptr, nullptr};
+  return {"sales",
+          add_sales_routes,
+          storage::sqlite::add_sale_repos,
+          storage::sqlite::sale_migrations,
+          storage::postgres::add_sale_repos,
+          storage::postgres::sale_migrations};
 }
 
 }  // namespace mv::features

@@ -17,6 +17,11 @@ void add_sale_repos(SqliteEngine& engine);
 std::vector<Migration> sale_migrations();
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_sale_repos(PgEngine& engine);
+std::vector<Migration> sale_migrations();
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family sales_family();
 }  // namespace mv::features
