@@ -43,6 +43,12 @@ std::vector<std::string> sqlite_columns(sqlite::Db& db, const std::string& table
   return out;
 }
 
+bool has_rowid(sqlite::Db& db, const std::string& table) {
+  sqlite::Query q(db, "SELECT wr FROM pragma_table_list WHERE name = ? AND schema = 'main'");
+  q.bind(table);
+  return q.next() && q.int64(0) == 0;
+}
+
 struct PgColumn {
   std::string name;
   bool whole_number = false;  // smallint, integer or bigint: summed to check the copy
@@ -188,7 +194,10 @@ std::vector<CopiedTable> copy_sqlite_to_postgres(const std::string& sqlite_path,
       }
       std::string insert =
           "INSERT INTO " + ident(table) + " (" + names + ") VALUES (" + slots + ")";
-      std::string select = "SELECT " + names + " FROM " + ident(table);
+      // In the order SQLite keeps them, so that rows written in the same
+      // millisecond keep their order where PostgreSQL numbers them as they come.
+      std::string select = "SELECT " + names + " FROM " + ident(table) +
+                           (has_rowid(source, table) ? " ORDER BY rowid" : "");
       sqlite::Query rows(source, select.c_str());
       int64_t count = 0;
       while (rows.next()) {
