@@ -1,13 +1,15 @@
-// A sale rung up offline at the price the till knew is a sale that happened:
-// when the owner changes that item's price before the till reaches the
-// service again, the replayed sale is still stored at the price it was rung
-// up at, not refused and not repriced.
+// A day without the service, as a till lives it. A sale rung up offline at
+// the price the till knew is a sale that happened: when the owner changes
+// that item's price before the till reaches the service again, the replayed
+// sale is still stored at the price it was rung up at, not refused and not
+// repriced. And a till closed and started again while the service is away
+// still finds its items and sells them.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { activateAccount, callService, registerBusiness, signInByApi } from '../lib/accounts.js';
-import { launchSignedOut } from '../lib/app.js';
-import { freePort, removeDir, startService, tempDir } from '../lib/index.js';
+import { App, launchSignedOut } from '../lib/app.js';
+import { freePort, launchHost, removeDir, startService, tempDir } from '../lib/index.js';
 import { droppedWrites, queuedSales } from '../lib/outbox.js';
 import { Pos } from '../lib/pos.js';
 import { FaultyProxy } from '../lib/proxy.js';
@@ -86,6 +88,10 @@ test('a sale queued before the owner changes the price is stored at the price it
   await pos.openDetails();
   await pos.fillByLabel('Customer Name', 'Before The New Price');
   const receipt = await pos.checkout();
+  // The queued notice says it all: no network-error toast beside it.
+  const told = await app.toasts();
+  assert.ok(told.includes('No connection — sale saved and will sync automatically.'), told);
+  assert.ok(!told.some((t) => t.startsWith('Network error')), told);
   assert.ok(receipt.pending, 'the sale was kept for later');
   await pos.closeReceipt();
   await app.waitForText('Pending Sync: 1 Sale');
@@ -123,4 +129,43 @@ test('a sale queued before the owner changes the price is stored at the price it
   await app.waitForActiveTab('Sales History');
   const row = `//tr[./td[normalize-space(.)=${JSON.stringify(String(one.invoiceNo))}]]`;
   await app.waitForText('₦2,940', { within: row });
+});
+
+test('a till started again while the service is away still shows its items and sells them', async (t) => {
+  const dataHome = tempDir('mercavolt-host-data-');
+  t.after(() => removeDir(dataHome));
+  const first = await launchSignedOut({ dataHome, apiUrl: proxy.baseUrl });
+  t.after(() => first.host.close());
+  await first.signIn(OWNER.email, OWNER.password);
+  await first.waitForFrame();
+  await new Pos(first).open();
+  await new Pos(first).waitForProducts([MILK]);
+
+  await proxy.refuseConnections();
+  await first.session.closeWindow();
+  await first.host.waitForExit();
+  await first.host.close();
+
+  // Same data folder; the keychain still holds the session.
+  const host = await launchHost({ dataHome, apiUrl: proxy.baseUrl });
+  t.after(() => host.close());
+  const app = new App(host);
+  await app.waitForFrame();
+  const pos = new Pos(app);
+  if ((await app.activeTab()) !== 'POS') await pos.open();
+  await pos.waitForProducts([MILK]);
+  await pos.add(MILK, 'Piece');
+  await pos.openDetails();
+  await pos.fillByLabel('Customer Name', 'After The Restart');
+  const receipt = await pos.checkout();
+  assert.ok(receipt.pending, 'the sale was kept for later');
+  await pos.closeReceipt();
+
+  await proxy.listen();
+  await app.waitForText('All Synced', { timeout: 60000 });
+  const held = (await callService(service, 'GET', '/sales?limit=100&page=1', { token })).body.data;
+  assert.deepEqual(
+    held.filter((s) => s.customerName === 'After The Restart').map((s) => s.totalAmount),
+    [NEW_PRICE],
+  );
 });
