@@ -84,6 +84,46 @@ async function startBareBus(dir) {
   return { daemon, address };
 }
 
+// A bus of its own with a gnome-keyring of its own, unlocked: a second
+// desktop's keychain, so two windows on one display keep separate sessions.
+async function startOwnKeychain(dir) {
+  const bus = await startBareBus(dir);
+  const runtime = path.join(dir, 'keyring-run');
+  fs.mkdirSync(runtime, { mode: 0o700 });
+  const keyring = spawnTied(
+    'gnome-keyring-daemon',
+    ['--foreground', '--unlock', '--components=secrets'],
+    {
+      stdio: ['pipe', 'ignore', 'ignore'],
+      env: {
+        ...process.env,
+        DBUS_SESSION_BUS_ADDRESS: bus.address,
+        XDG_RUNTIME_DIR: runtime,
+        XDG_DATA_HOME: path.join(dir, 'keyring-data'),
+      },
+    },
+  );
+  // The login keyring is made from this password and left unlocked.
+  keyring.stdin.end('mercavolt-own-keychain');
+  await waitFor(
+    () =>
+      execFileSync(
+        'dbus-send',
+        [
+          `--bus=${bus.address}`,
+          '--print-reply',
+          '--dest=org.freedesktop.DBus',
+          '/',
+          'org.freedesktop.DBus.NameHasOwner',
+          'string:org.freedesktop.secrets',
+        ],
+        { encoding: 'utf8' },
+      ).includes('boolean true'),
+    { what: 'the keychain of its own on its bus' },
+  );
+  return { ...bus, keyring };
+}
+
 /** A fresh temporary folder; the caller removes it (see removeDir). */
 export function tempDir(prefix = 'mercavolt-e2e-') {
   return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
@@ -203,6 +243,7 @@ export class Host {
       });
     }
     this.driver.kill();
+    this.bus?.keyring?.kill();
     this.bus?.daemon.kill();
     if (process.env.MERCAVOLT_E2E_KEEP) {
       console.log(`kept ${this.root}`);
@@ -220,8 +261,9 @@ export class Host {
  * @param {string} [options.dataHome] XDG_DATA_HOME for the host; give two
  *   runs the same folder (see tempDir) to keep local storage between them.
  *   Default: a fresh folder removed by close().
- * @param {'session'|'absent'} [options.keychain] 'absent' runs the host on a
- *   bus without any Secret Service.
+ * @param {'session'|'absent'|'own'} [options.keychain] 'absent' runs the host on a
+ *   bus without any Secret Service; 'own' gives it a keychain of its own (a
+ *   bus and an unlocked gnome-keyring that no other host sees).
  * @param {string} [options.apiUrl] the business service's address, given to
  *   the host as --api-url (a Service's baseUrl). Without it the host uses its
  *   config file, if any, else the address the interface is built with.
@@ -253,7 +295,12 @@ export async function launchHost({
   }
   const log = fs.openSync(logFile, 'a');
 
-  const bus = keychain === 'absent' ? await startBareBus(root) : undefined;
+  const bus =
+    keychain === 'absent'
+      ? await startBareBus(root)
+      : keychain === 'own'
+        ? await startOwnKeychain(root)
+        : undefined;
   const port = await freePort();
   const driver = spawnTied('WebKitWebDriver', [`--port=${port}`], {
     stdio: ['ignore', log, log],

@@ -56,3 +56,11 @@ export async function plantQueuedSales(app, sales, firstSeq) {
     firstSeq,
   );
 }
+
+/** The writes the service refused for good, as the till keeps them for the owner. */
+export async function droppedWrites(app) {
+  const stored = await app.session.execute(
+    `return localStorage.getItem('mercavolt-dropped-writes')`,
+  );
+  return stored ? JSON.parse(stored).state.dropped : [];
+}

@@ -148,18 +148,24 @@ export class Pos {
     });
   }
 
-  /** Clicks the option button "<label>: ₦…" of the product card `itemName`. */
+  /**
+   * Clicks the option button "<label>: ₦…" of the product card `itemName`.
+   * The grid may be drawn again between finding the button and clicking it
+   * (a second load of the same items): then the new button is pressed.
+   */
   async add(itemName, label) {
-    const button = await waitFor(
-      async () =>
-        (
-          await this.app.visible(
-            `${Pos.card(itemName)}//button[starts-with(normalize-space(.), ${xpathString(`${label}:`)})]`,
-          )
-        )[0],
-      { what: `the ${label} button of ${itemName}` },
-    );
-    await this.press(button);
+    const xpath = `${Pos.card(itemName)}//button[starts-with(normalize-space(.), ${xpathString(`${label}:`)})]`;
+    for (let tries = 1; ; tries += 1) {
+      const button = await waitFor(async () => (await this.app.visible(xpath))[0], {
+        what: `the ${label} button of ${itemName}`,
+      });
+      try {
+        await this.press(button);
+        return;
+      } catch (err) {
+        if (err.code !== "stale element reference" || tries === 5) throw err;
+      }
+    }
   }
 
   /** The XPath of the cart line selling `itemName` by `packageType` ("carton", "piece"…). */

@@ -1,11 +1,13 @@
 import { LockOpen, Printer, ShoppingCart, Undo2 } from 'lucide-react';
 import type { FeatureModule } from '@/core/modules/feature-module';
 import { SALE_KIND } from '@/offline/queues/sale-kind';
+import { POS_CATALOG_CACHE_PREFIX } from './lib/offline-catalog';
 
 const checkout: FeatureModule = {
   id: 'checkout',
   // Sales rung up without a connection wait in the outbox as provisional sales.
   offlineWrites: [{ kind: SALE_KIND, replacesRow: [], speaks: 'sale' }],
+  cacheKeys: [POS_CATALOG_CACHE_PREFIX],
   pages: [
     {
       id: 'pos',

@@ -180,6 +180,41 @@ describe('product grid', () => {
     expect(after.length).toBe(before + 1);
     expect(after.at(-1)!.path).toBe('/inventory?branchId=b1&search=mil&limit=60');
   });
+
+  it('opened again without the service, shows, searches and scans the items it saw before', async () => {
+    await openPage();
+    cleanup();
+    pointApiClientAt(offlineURL);
+    render(<CheckoutPage />);
+    await screen.findByText('Indomie Chicken');
+    expect(screen.getByText('Milo 500g')).toBeTruthy();
+
+    type(screen.getByPlaceholderText('Search products…'), 'MILO');
+    await waitFor(() => expect(screen.queryByText('Indomie Chicken')).toBeNull());
+    expect(screen.getByText('Milo 500g')).toBeTruthy();
+
+    const field = screen.getByPlaceholderText('Scan or enter barcode…');
+    type(field, '6154000000011');
+    fireEvent.keyDown(field, { key: 'Enter' });
+    await waitFor(() =>
+      expect(toasts()).toContain('Indomie Chicken has multiple units — pick one below.'),
+    );
+    type(field, '0000');
+    fireEvent.keyDown(field, { key: 'Enter' });
+    await waitFor(() => expect(toasts()).toContain('Barcode lookup failed.'));
+  });
+
+  it('the items seen are kept per branch', async () => {
+    await openPage();
+    cleanup();
+    pointApiClientAt(offlineURL);
+    signInAs({ ...owner, branchId: 'b2' });
+    render(<CheckoutPage />);
+    await waitFor(() =>
+      expect(screen.getByText('No items match the current filters.')).toBeTruthy(),
+    );
+    expect(screen.queryByText('Indomie Chicken')).toBeNull();
+  });
 });
 
 describe('cart lines', () => {

@@ -23,6 +23,7 @@ import { getBusinessCategories, type BusinessCategory } from '@/core/reference/c
 import { readCategoryList } from '@/core/reference/use-reference-lists';
 import { useAuthStore } from '@/core/session/auth-store';
 import { Modal } from '@/core/ui/modal';
+import { readCache, writeCache } from '@/offline/cache/local-cache';
 import { submitSale } from '@/offline/queues/offline-sales-queue';
 import { Receipt } from '@/core/modules/shared-views';
 import { CartLineRow } from '../components/cart-line-row';
@@ -53,6 +54,7 @@ import {
   type CheckoutState,
 } from '../lib/checkout-state';
 import { draftOf, type PosDraft } from '../lib/drafts';
+import { catalogKey, findInCatalog, matchCatalog, mergeSeen } from '../lib/offline-catalog';
 import { sellableOptions, type SellableOption } from '../lib/sellable-options';
 import { usePosDraftsStore } from '../pos-drafts-store';
 import '../checkout.css';
@@ -69,6 +71,12 @@ export const DRAFT_DELETED_TEXT = 'Draft deleted.';
 export const CUSTOMER_ADDED_TEXT = 'Customer added.';
 export const ADD_CUSTOMER_FAILED_TEXT = 'Failed to add customer.';
 export const BARCODE_FAILED_TEXT = 'Barcode lookup failed.';
+
+/** The items the checkout last saw for `branchId` (see offline-catalog). */
+function seenItems(branchId: string): InventoryItem[] {
+  const data = readCache<InventoryItem[]>(catalogKey(branchId))?.data;
+  return Array.isArray(data) ? data : [];
+}
 
 /** Amount fields show an untouched 0 as empty, with "0" as the placeholder. */
 function amountText(value: string | number): string {
@@ -142,9 +150,15 @@ export default function CheckoutPage() {
         { branchId, search, category, limit: PRODUCT_LIMIT },
         quiet ? { suppressToast: true } : undefined,
       );
-      if (ticket === productRequest.current) setItems(Array.isArray(page?.data) ? page.data : []);
+      const loaded = Array.isArray(page?.data) ? page.data : [];
+      writeCache(catalogKey(branchId), mergeSeen(seenItems(branchId), loaded));
+      if (ticket === productRequest.current) setItems(loaded);
     } catch (err) {
       if (!quiet) console.warn('Failed to load inventory for POS', err);
+      // Without an answer the till still sells what it has seen before.
+      if (errorStatus(err) === undefined && ticket === productRequest.current) {
+        setItems(matchCatalog(seenItems(branchId), { search, category }, PRODUCT_LIMIT));
+      }
     } finally {
       if (ticket === productRequest.current) setLoadingItems(false);
     }
@@ -167,7 +181,16 @@ export default function CheckoutPage() {
     const code = latest.current.barcode.trim();
     if (!code) return;
     try {
-      const item = readItem(await findByBarcode(code, { suppressToast: true }));
+      const item = readItem(
+        await findByBarcode(code, { suppressToast: true }).catch((err: unknown) => {
+          const seen =
+            errorStatus(err) === undefined
+              ? findInCatalog(seenItems(latest.current.branchId), code)
+              : undefined;
+          if (seen) return seen;
+          throw err;
+        }),
+      );
       const name = item.name ?? '';
       const options = sellableOptions(item);
       if (options.length === 1) {
