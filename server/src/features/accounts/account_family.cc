@@ -7,8 +7,8 @@ Family accounts_family() {
           http::add_account_routes,
           storage::sqlite::add_account_repos,
           storage::sqlite::account_migrations,
-          nullptr,
-          nullptr};
+          storage::postgres::add_account_repos,
+          storage::postgres::account_migrations};
 }
 
 }  // namespace mv::features

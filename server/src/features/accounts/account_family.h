@@ -15,6 +15,11 @@ void add_account_repos(SqliteEngine& engine);
 std::vector<Migration> account_migrations();
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_account_repos(PgEngine& engine);
+std::vector<Migration> account_migrations();
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family accounts_family();
 }  // namespace mv::features

@@ -268,10 +268,12 @@ void request_password_reset(storage::Store& store, Deps& deps, const std::string
     throw DomainError(ErrorKind::kTooManyRequests,
                       "Too many reset requests. Please try again later.", wait);
   }
+  // Chosen before the transaction: a transaction run again after a conflict
+  // then mails the same code, never one that was rolled back.
+  std::string code = new_numeric_code();
   store.write([&](storage::Tx& tx) {
     auto user = tx.get<storage::UserRepo>().find_by_email(email);
     if (!user || user->status != "active") return;
-    std::string code = new_numeric_code();
     storage::PasswordResetRow r;
     r.id = new_id();
     r.user_id = user->id;

@@ -13,6 +13,10 @@ namespace mv::storage::sqlite {
 void add_business_repos(SqliteEngine& engine);
 }  // namespace mv::storage::sqlite
 
+namespace mv::storage::postgres {
+void add_business_repos(PgEngine& engine);
+}  // namespace mv::storage::postgres
+
 namespace mv::features {
 Family business_family();
 }  // namespace mv::features

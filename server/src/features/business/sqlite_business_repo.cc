@@ -1,33 +1,14 @@
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "features/business/business_family.h"
 #include "features/business/business_repo.h"
+#include "features/business/stored_colors.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
 namespace mv::storage::sqlite {
 namespace {
-
-std::string join_colors(const std::vector<std::string>& colors) {
-  std::string out;
-  for (const auto& c : colors) {
-    if (!out.empty()) out += ',';
-    out += c;
-  }
-  return out;
-}
-
-std::vector<std::string> split_colors(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ',')) {
-    if (!item.empty()) out.push_back(item);
-  }
-  return out;
-}
 
 class SqliteBusinessRepo : public BusinessRepo {
  public:
