@@ -10,7 +10,6 @@
 #include "app/options.h"
 #include "domain/crypto.h"
 #include "domain/rate_limiter.h"
-#include "storage/sqlite/sqlite_db.h"
 #include "test_support.h"
 
 namespace mv::test {
@@ -346,21 +345,26 @@ TEST_F(AccountLimits, PasswordHashingBeyondItsTurnsIsAnswered503WithRetryAfter) 
   EXPECT_EQ(again.status, 201) << again.raw;
 }
 
-std::string stored_code_hash(const std::string& db_path) {
-  storage::sqlite::Db db(db_path);
-  storage::sqlite::Query q(db, "SELECT code_hash FROM password_resets WHERE used = 0");
-  return q.next() ? q.text(0) : "";
-}
-
 TEST_F(AccountLimits, ResetCodesAreKeptUnderTheServiceKey) {
   Registered b = register_business("keyed");
-  std::string key_file = dir_->path() + "/service.key";
-  struct stat st {};
-  ASSERT_EQ(::stat(key_file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::string key;
-  std::getline(std::ifstream(key_file), key);
+  if (on_postgres()) {
+    // Every instance on the database hashes with it, so it is kept there.
+    auto kept = sql("SELECT value FROM service_values WHERE name = 'service_key'");
+    ASSERT_EQ(kept.size(), 1u);
+    key = kept[0][0].value_or("");
+  } else {
+    std::string key_file = dir_->path() + "/service.key";
+    struct stat st {};
+    ASSERT_EQ(::stat(key_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::getline(std::ifstream(key_file), key);
+  }
   ASSERT_GE(key.size(), 32u);
+  auto stored_code_hash = [&] {
+    auto rows = sql("SELECT code_hash FROM password_resets WHERE used = 0");
+    return rows.empty() ? std::string() : rows[0][0].value_or("");
+  };
 
   std::string user_id = b.owner.user.value("_id", "");
   auto request_code = [&] {
@@ -368,7 +372,7 @@ TEST_F(AccountLimits, ResetCodesAreKeptUnderTheServiceKey) {
     return mail_field(latest_mail(outbox(), b.email), "Your password reset code is");
   };
   std::string code = request_code();
-  std::string stored = stored_code_hash(service_->database_path());
+  std::string stored = stored_code_hash();
   EXPECT_NE(stored, domain::hash_secret(user_id + ":" + code)) << "an unkeyed hash";
   EXPECT_EQ(stored, domain::keyed_hash(key, user_id + ":" + code));
 
@@ -382,8 +386,7 @@ TEST_F(AccountLimits, ResetCodesAreKeptUnderTheServiceKey) {
   restart([&](app::Options& o) { o.secret_key = given; });
   EXPECT_EQ(api_->post("/api/v1/auth/verify-otp", {{"email", b.email}, {"otp", code}}).status, 400);
   code = request_code();
-  EXPECT_EQ(stored_code_hash(service_->database_path()),
-            domain::keyed_hash(given, user_id + ":" + code));
+  EXPECT_EQ(stored_code_hash(), domain::keyed_hash(given, user_id + ":" + code));
   EXPECT_EQ(api_->post("/api/v1/auth/verify-otp", {{"email", b.email}, {"otp", code}}).status, 200);
 }
 

@@ -6,7 +6,6 @@
 //
 // The generator is seeded: a failure prints the seed, and MV_FUZZ_SEED=<n>
 // replays the same bodies in the same order.
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -304,47 +303,36 @@ class BodyGenerator {
   std::mt19937_64 rng_;
 };
 
-// Every table's rows, sorted, except those that sign-ins and answered
-// requests change by design (sessions and tokens).
-std::map<std::string, std::vector<std::string>> dump_tables(const std::string& db_path) {
-  std::map<std::string, std::vector<std::string>> out;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << "cannot open " << db_path;
-    sqlite3_close(db);
-    return out;
-  }
-  std::vector<std::string> tables;
-  sqlite3_stmt* list = nullptr;
-  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &list, nullptr);
-  while (sqlite3_step(list) == SQLITE_ROW) {
-    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-  }
-  sqlite3_finalize(list);
-  const std::set<std::string> changing = {"access_tokens", "refresh_tokens", "session_families"};
-  for (const auto& table : tables) {
-    if (changing.count(table)) continue;
-    sqlite3_stmt* rows = nullptr;
-    std::string sql = "SELECT * FROM \"" + table + "\"";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) continue;
-    auto& lines = out[table];
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-      std::string line;
-      for (int c = 0; c < sqlite3_column_count(rows); ++c) {
-        const unsigned char* v = sqlite3_column_text(rows, c);
-        line += (v ? reinterpret_cast<const char*>(v) : "<null>") + std::string("|");
-      }
-      lines.push_back(line);
-    }
-    sqlite3_finalize(rows);
-    std::sort(lines.begin(), lines.end());
-  }
-  sqlite3_close(db);
-  return out;
-}
-
 class FuzzWrites : public ServiceTest {
  protected:
+  // Every table's rows, sorted, except those that sign-ins and answered
+  // requests change by design (sessions and tokens).
+  std::map<std::string, std::vector<std::string>> dump_tables() {
+    std::map<std::string, std::vector<std::string>> out;
+    const char* list = on_postgres()
+                           ? "SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"
+                           : "SELECT name FROM sqlite_master WHERE type = 'table'";
+    const std::set<std::string> changing = {"access_tokens", "refresh_tokens", "session_families"};
+    for (const auto& table : sql(list)) {
+      const std::string name = table[0].value_or("");
+      if (changing.count(name)) continue;
+      SqlRows rows;
+      try {
+        rows = sql("SELECT * FROM \"" + name + "\"");
+      } catch (const std::exception&) {
+        continue;  // a table SQLite cannot read directly (a full-text index's own)
+      }
+      auto& lines = out[name];
+      for (const auto& row : rows) {
+        std::string line;
+        for (const auto& v : row) line += v.value_or("<null>") + "|";
+        lines.push_back(line);
+      }
+      std::sort(lines.begin(), lines.end());
+    }
+    return out;
+  }
+
   // One record of each kind a write route's path names, keyed by the path
   // segment before the id.
   std::map<std::string, std::string> make_records(const Registered& b) {
@@ -433,7 +421,7 @@ TEST_F(FuzzWrites, MalformedBodiesOnEveryWriteRouteAreRefusedAndStoreNothing) {
   }
   ASSERT_FALSE(writes.empty());
 
-  auto before = dump_tables(service_->database_path());
+  auto before = dump_tables();
   BodyGenerator gen(seed);
   constexpr int kRounds = 110;
   int failures = 0;
@@ -464,7 +452,7 @@ TEST_F(FuzzWrites, MalformedBodiesOnEveryWriteRouteAreRefusedAndStoreNothing) {
   }
   EXPECT_EQ(api_->get("/api/v1/inventory/" + ids["inventory"] + "/details", b.owner.access).status,
             200);
-  auto after = dump_tables(service_->database_path());
+  auto after = dump_tables();
   ASSERT_FALSE(before.empty());
   for (const auto& [table_name, rows] : before) {
     EXPECT_EQ(after[table_name], rows) << "seed " << seed << ": table " << table_name << " changed";

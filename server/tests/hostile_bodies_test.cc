@@ -3,7 +3,6 @@
 // for different details, or sending fields to a route that takes none. Each is
 // refused with a 400 (or 422) that says why, nothing is stored, and the
 // service keeps answering.
-#include <sqlite3.h>
 
 #include <string>
 
@@ -209,24 +208,10 @@ TEST_F(HostileBodies, AnAnswerStoredBeforeBodiesCountedIsStillReplayedByItsRoute
   // with the route alone.
   std::string path = "/api/v1/categories/business";
   std::string stored = R"({"data":{"_id":"0123456789abcdef01234567","name":"Old"}})";
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(service_->database_path().c_str(), &db), SQLITE_OK);
-  sqlite3_busy_timeout(db, 5000);
-  sqlite3_stmt* insert = nullptr;
-  ASSERT_EQ(
-      sqlite3_prepare_v2(db,
-                         "INSERT INTO idempotency_keys(business_id, key, fingerprint, status, "
-                         "body, created_at) VALUES (?, 'queued-before', ?, 201, ?, 0)",
-                         -1, &insert, nullptr),
-      SQLITE_OK)
-      << sqlite3_errmsg(db);
   std::string route = "POST " + path;
-  sqlite3_bind_text(insert, 1, biz_.business_id.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(insert, 2, route.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(insert, 3, stored.c_str(), -1, SQLITE_TRANSIENT);
-  EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
-  sqlite3_finalize(insert);
-  sqlite3_close(db);
+  sql("INSERT INTO idempotency_keys(business_id, key, fingerprint, status, body, created_at) "
+      "VALUES ($1, 'queued-before', $2, 201, $3, 0)",
+      {biz_.business_id, route, stored});
 
   std::map<std::string, std::string> key = {{"Idempotency-Key", "queued-before"}};
   Reply replay = api_->send_raw("POST", path, R"({"name": "Old"})", token_, key);

@@ -43,10 +43,10 @@ class PgSqlRepo : public SqlRepo {
   Db& db_;
 };
 
-PgEngine engine_with(std::vector<storage::postgres::FamilyMigrations> families) {
+PgEngine engine_with(const std::vector<storage::postgres::FamilyMigrations>& families) {
   PgEngine engine;
   engine.add_repo<SqlRepo, PgSqlRepo>();
-  for (auto& f : families) engine.add_migrations(f.family, f.migrations);
+  for (const auto& f : families) engine.add_migrations(f.family, f.migrations);
   return engine;
 }
 
@@ -76,6 +76,7 @@ class PgStoreTest : public ::testing::Test {
 TEST_F(PgStoreTest, InstancesStartingTogetherMigrateOnce) {
   constexpr int kInstances = 4;
   std::vector<std::thread> starting;
+  starting.reserve(kInstances);
   std::atomic<int> opened{0};
   std::vector<std::string> errors(kInstances);
   for (int i = 0; i < kInstances; ++i) {

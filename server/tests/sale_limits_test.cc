@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "domain/money.h"
-#include "storage/sqlite/sqlite_db.h"
 #include "test_support.h"
 
 namespace mv::test {
@@ -220,13 +219,9 @@ TEST_F(SaleLimits, HistoryFiguresSurviveStoredAmountsBeyondSixtyFourBits) {
   // Written behind the service's back, as an older release or a repaired file
   // might have left them: three totals whose sum passes 64 bits of kobo, and
   // lines whose price × quantity SQLite can only hold as a real number.
-  {
-    storage::sqlite::Db db(dir_->path() + "/mercavolt.db");
-    db.exec(
-        "UPDATE sales SET subtotal_kobo = 4000000000000000000, "
-        "total_kobo = 4000000000000000000, amount_paid_kobo = 4000000000000000000");
-    db.exec("UPDATE sale_lines SET quantity_q = 4, selling_kobo = 4000000000000000000");
-  }
+  sql("UPDATE sales SET subtotal_kobo = 4000000000000000000, "
+      "total_kobo = 4000000000000000000, amount_paid_kobo = 4000000000000000000");
+  sql("UPDATE sale_lines SET quantity_q = 4, selling_kobo = 4000000000000000000");
   // Clamped to the largest amount 64 bits of kobo hold, instead of failing.
   const double most = 92233720368547758.07;
   Reply history = api_->get("/api/v1/sales", token_);

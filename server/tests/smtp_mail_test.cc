@@ -78,8 +78,11 @@ TEST(SmtpMail, MessagesGoToTheSmtpServerAndAFailedDeliveryChangesNothing) {
                                      "installed?): "
                                   << read_file(log);
 
+  std::unique_ptr<TestDatabase> db;
+  if (on_postgres()) db = std::make_unique<TestDatabase>();
   app::Options o;
   o.data_dir = dir.path() + "/data";
+  if (db) o.database_url = db->url();
   o.port = 0;
   o.smtp = mail::SmtpSettings{"smtp://127.0.0.1:" + std::to_string(smtp_port),
                               "no-reply@mercavolt.test", "", ""};

@@ -1,6 +1,8 @@
 #include "test_support.h"
 
 #include <httplib.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -170,6 +172,65 @@ void ServiceTest::restart(const std::function<void(app::Options&)>& change) {
   service_ = std::make_unique<app::Service>(options_, &clock_);
   port_ = service_->start();
   api_ = std::make_unique<Client>(port_);
+}
+
+ServiceTest::SqlRows ServiceTest::sql(const std::string& sql,
+                                      const std::vector<std::string>& params) {
+  SqlRows rows;
+  if (db_) {
+    storage::postgres::Db db(db_->url());
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const auto& p : params) values.push_back(p.c_str());
+    PGresult* r = PQexecParams(db.handle(), sql.c_str(), static_cast<int>(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0);
+    auto status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) db.fail(r, "test SQL");
+    for (int row = 0; row < PQntuples(r); ++row) {
+      rows.emplace_back();
+      for (int c = 0; c < PQnfields(r); ++c) {
+        if (PQgetisnull(r, row, c)) {
+          rows.back().emplace_back(std::nullopt);
+        } else {
+          rows.back().emplace_back(PQgetvalue(r, row, c));
+        }
+      }
+    }
+    PQclear(r);
+    return rows;
+  }
+  sqlite3* db = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  auto check = [&](int rc) {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+    std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    throw std::runtime_error("test SQL: " + message);
+  };
+  check(sqlite3_open_v2(service_->database_path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr));
+  sqlite3_busy_timeout(db, 10000);
+  check(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr));
+  for (size_t i = 0; i < params.size(); ++i) {
+    check(
+        sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT));
+  }
+  int rc = 0;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rows.emplace_back();
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+      const unsigned char* v = sqlite3_column_text(stmt, c);
+      if (v) {
+        rows.back().emplace_back(reinterpret_cast<const char*>(v));
+      } else {
+        rows.back().emplace_back(std::nullopt);
+      }
+    }
+  }
+  check(rc);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
 }
 
 Session ServiceTest::login(const std::string& email, const std::string& password) {

@@ -133,6 +133,14 @@ class ServiceTest : public ::testing::Test {
 
   std::string outbox() const { return dir_->path() + "/outbox"; }
 
+  // Runs `sql` on the service's database behind its back (the SQLite file,
+  // or the test's PostgreSQL database), as an older release or a repair
+  // might; `$1, $2, ...` take `params` in order (write them in that order:
+  // SQLite numbers them as they appear). Returns the rows, each value as
+  // text (none for NULL). The SQL must mean the same on both engines.
+  using SqlRows = std::vector<std::vector<std::optional<std::string>>>;
+  SqlRows sql(const std::string& sql, const std::vector<std::string>& params = {});
+
   std::unique_ptr<TempDir> dir_;
   std::unique_ptr<TestDatabase> db_;  // on PostgreSQL only; kept across restarts
   domain::ShiftedClock clock_;
