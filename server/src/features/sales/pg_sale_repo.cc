@@ -437,9 +437,11 @@ class PgSaleRepo : public SaleRepo {
         "wide_sum(LEAST(GREATEST(div(l.quantity_q::numeric * l.selling_kobo + 2, 4) - "
         "l.discount_kobo, -9223372036854775808), 9223372036854775807)::bigint) "
         "FROM sale_lines l JOIN sales s ON s.id = l.sale_id" +
-        sale_where(f, p) +
-        " GROUP BY l.item_id ORDER BY wide_sum(l.quantity_q) DESC, 5 DESC, l.item_id LIMIT " +
-        p.next();
+        sale_where(f, p);
+    // A statement of its own: the operands of one + are not ordered, and the
+    // limit's number must come after the filter's.
+    sql += " GROUP BY l.item_id ORDER BY wide_sum(l.quantity_q) DESC, 5 DESC, l.item_id LIMIT " +
+           p.next();
     Query q(db_, sql.c_str());
     bind_sale_filter(q, business_id, f);
     q.bind(limit);
