@@ -18,9 +18,14 @@ stage() {
 # throw-away PostgreSQL server that is stopped however the run ends.
 service_tests_on_postgres() {
   local status
-  if ! pg_url=$(scripts/pg-test-server.sh start); then
-    echo "SKIPPED: the service's tests on PostgreSQL (no PostgreSQL 15 server could be started)"
+  pg_url=$(scripts/pg-test-server.sh start)
+  status=$?
+  if [[ $status -eq 3 ]]; then
+    echo "SKIPPED: the service's tests on PostgreSQL (PostgreSQL 15 could not be installed)"
     return 0
+  elif [[ $status -ne 0 ]]; then
+    echo "the throw-away PostgreSQL server did not start" >&2
+    return 1
   fi
   trap 'scripts/pg-test-server.sh stop "$pg_url"; exit 130' INT TERM
   MV_TEST_DATABASE_URL=$pg_url ctest --test-dir build -L service --output-on-failure -j 2 \
