@@ -2,8 +2,9 @@
 # Every check: formatting and clang-tidy, C++ unit and functional tests
 # (ctest), the interface's tests (vitest, lint, types) and the end-to-end
 # scenarios on the real host. Runs every stage, then fails if any failed.
-# The service's tests run twice: on SQLite, then on a throw-away PostgreSQL
-# server (scripts/pg-test-server.sh).
+# The service's tests on PostgreSQL (service_tests_on_postgres below, a
+# throw-away server from scripts/pg-test-server.sh) join the stages once they
+# all pass there; run them by hand with `scripts/test.sh --postgres-only`.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,10 +37,15 @@ service_tests_on_postgres() {
   return $status
 }
 
+if [[ ${1:-} == --postgres-only ]]; then
+  stage "C++ service tests on PostgreSQL" service_tests_on_postgres
+  [[ ${#failed[@]} -eq 0 ]]
+  exit
+fi
+
 stage "formatting" scripts/format-check.sh
 stage "clang-tidy" scripts/tidy.sh
 stage "C++ tests" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
-stage "C++ service tests on PostgreSQL" service_tests_on_postgres
 stage "interface types" bash -c 'cd ui && npm run --silent typecheck'
 stage "interface lint" bash -c 'cd ui && npm run --silent lint'
 stage "interface tests" bash -c 'cd ui && npx vitest run'

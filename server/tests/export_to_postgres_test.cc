@@ -112,7 +112,7 @@ TEST_F(ExportToPostgres, TheServiceAnswersTheSameListsAndFiguresAfterTheMove) {
   Session again = login(biz_.email, kStrongPassword);
   token_ = again.access;
   json next = sell(rice, 1, 52000, json::object());
-  EXPECT_EQ(next["invoiceNumber"], "INV-0003") << next.dump();
+  EXPECT_EQ(next["invoiceNo"], "INV-0003") << next.dump();
 }
 
 TEST_F(ExportToPostgres, RefusesADatabaseThatIsNotEmptyAndWritesNothing) {

@@ -163,7 +163,7 @@ TEST_F(SeveralInstances, EverySaleIsStoredOnceWhenOneInstanceIsKilledUnderLoad) 
   for (int page = 1; page <= pages; ++page) {
     json list = read("/api/v1/sales?limit=100&page=" + std::to_string(page));
     for (const auto& s : list["data"]) {
-      invoices.insert(s["invoiceNumber"].get<std::string>());
+      invoices.insert(s["invoiceNo"].get<std::string>());
       stored_ids.insert(s["_id"].get<std::string>());
     }
   }

@@ -221,8 +221,14 @@ std::vector<CopiedTable> copy_sqlite_to_postgres(const std::string& sqlite_path,
       if (source_count.int64(0) != rows) {
         throw StorageError("the SQLite table " + table + " changed during the copy");
       }
+      std::vector<std::string> source_columns = sqlite_columns(source, table);
       for (const auto& column : target_tables[table]) {
-        if (!column.whole_number) continue;
+        // Columns only PostgreSQL has (numbered as rows arrive) have no
+        // source total to agree with.
+        if (!column.whole_number || std::find(source_columns.begin(), source_columns.end(),
+                                              column.name) == source_columns.end()) {
+          continue;
+        }
         if (pg_total(target, table, column.name) != sqlite_total(source, table, column.name)) {
           throw StorageError("the copy of " + table + "." + column.name +
                              " does not add up to the same total");
