@@ -34,10 +34,12 @@ Figures sell_on(const Setup& setup, const std::string& pg_server, int clients, d
   }
   std::vector<std::unique_ptr<app::Service>> services;
   std::vector<int> ports;
+  const std::string base = dir + "/" + name;
   for (int i = 0; i < setup.instances; ++i) {
     app::Options options;
-    options.data_dir = dir + "/" + name + "-" + std::to_string(i);
-    options.outbox_dir = dir + "/" + name + "-outbox";
+    options.data_dir = base;
+    options.data_dir += "-" + std::to_string(i);
+    options.outbox_dir = base + "-outbox";
     options.database_url = url;
     options.port = 0;
     services.push_back(std::make_unique<app::Service>(options));
@@ -45,7 +47,7 @@ Figures sell_on(const Setup& setup, const std::string& pg_server, int clients, d
   }
 
   httplib::Client cli("127.0.0.1", ports[0]);
-  Owner owner = sign_up_owner(cli, dir + "/" + name + "-outbox");
+  Owner owner = sign_up_owner(cli, base + "-outbox");
   std::string branch = owner.session["data"]["user"]["business"]["branches"][0].value("_id", "");
   json item = post(cli, "/api/v1/inventory",
                    {{"name", "Sachet water"},

@@ -192,8 +192,8 @@ std::vector<CopiedTable> copy_sqlite_to_postgres(const std::string& sqlite_path,
         names += (i ? ", " : "") + ident(columns[i]);
         slots += (i ? ", $" : "$") + std::to_string(i + 1);
       }
-      std::string insert =
-          "INSERT INTO " + ident(table) + " (" + names + ") VALUES (" + slots + ")";
+      std::string insert = "INSERT INTO " + ident(table);
+      insert.append(" (").append(names).append(") VALUES (").append(slots).append(")");
       // In the order SQLite keeps them, so that rows written in the same
       // millisecond keep their order where PostgreSQL numbers them as they come.
       std::string select = "SELECT " + names + " FROM " + ident(table) +
