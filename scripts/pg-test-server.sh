@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL 15 server for the tests, on a free loopback port.
 #   scripts/pg-test-server.sh start      prints its address (postgresql://...)
+#   scripts/pg-test-server.sh start --durable   the same, with durability left on
 #   scripts/pg-test-server.sh stop URL   stops the server at URL and removes its files
 # The server refuses to run as root, so its files belong to the `postgres`
-# user. Nothing is kept across runs: durability settings are off, since a
-# crash of this server only ever loses a test run.
+# user. Nothing is kept across runs: for tests durability settings are off,
+# since a crash of this server only ever loses a test run; benchmarks keep
+# them on (--durable), so their figures include the flush a shop pays for.
 set -euo pipefail
 
 bin=/usr/lib/postgresql/15/bin
@@ -36,9 +38,15 @@ case ${1:-} in
     chmod 700 "$dir"
     runuser -u postgres -- "$bin/initdb" -D "$dir/data" -A trust -U postgres >"$dir/initdb.log" 2>&1 ||
       { cat "$dir/initdb.log" >&2; exit 1; }
-    runuser -u postgres -- "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o \
-      "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=300 -c fsync=off \
-       -c synchronous_commit=off -c full_page_writes=off" start >/dev/null ||
+    # Statistics gathered a second after a commit rather than a minute: each
+    # test fills fresh tables quickly, and plans made for empty tables scan.
+    settings="-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=300"
+    settings+=" -c autovacuum_naptime=1"
+    if [[ ${2:-} != --durable ]]; then
+      settings+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    fi
+    runuser -u postgres -- "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -o "$settings" \
+      start >/dev/null ||
       { cat "$dir/server.log" >&2; exit 1; }
     echo "postgresql://postgres@127.0.0.1:$port/postgres"
     ;;

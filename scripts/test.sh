@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Every check: formatting and clang-tidy, C++ unit and functional tests
-# (ctest), the interface's tests (vitest, lint, types) and the end-to-end
+# (ctest), the service's tests again on PostgreSQL (a throw-away server from
+# scripts/pg-test-server.sh; skipped with a message only when PostgreSQL cannot
+# be installed), the interface's tests (vitest, lint, types) and the end-to-end
 # scenarios on the real host. Runs every stage, then fails if any failed.
-# The service's tests on PostgreSQL (service_tests_on_postgres below, a
-# throw-away server from scripts/pg-test-server.sh) join the stages once they
-# all pass there; run them by hand with `scripts/test.sh --postgres-only`.
+# `scripts/test.sh --postgres-only` runs the PostgreSQL stage alone.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,6 +46,7 @@ fi
 stage "formatting" scripts/format-check.sh
 stage "clang-tidy" scripts/tidy.sh
 stage "C++ tests" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+stage "C++ service tests on PostgreSQL" service_tests_on_postgres
 stage "interface types" bash -c 'cd ui && npm run --silent typecheck'
 stage "interface lint" bash -c 'cd ui && npm run --silent lint'
 stage "interface tests" bash -c 'cd ui && npx vitest run'

@@ -30,7 +30,7 @@ fi
 # Only the benchmarks CMake builds have compile commands (bench/startup is
 # built by its own script).
 parts=("$@")
-((${#parts[@]})) || parts=(host server bench/common bench/service bench/inventory)
+((${#parts[@]})) || parts=(host server bench/common bench/service bench/inventory bench/analytics-dashboard)
 mapfile -t sources < <(git ls-files "${parts[@]/%//*.cc}")
 # One file per clang-tidy, two at a time (the machine has two cores); every
 # warning is an error, so a finding fails its file and xargs reports it.

@@ -12,12 +12,13 @@ using nlohmann::json;
 
 namespace {
 
-std::string read_mail_password(const std::string& outbox) {
+std::string read_mail_password(const std::string& outbox, const std::string& to) {
   for (const auto& e : std::filesystem::directory_iterator(outbox)) {
     std::ifstream in(e.path());
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
+    if (text.find(to) == std::string::npos) continue;
     auto at = text.find("Temporary password: ");
     if (at != std::string::npos) return text.substr(at + 20, 12);
   }
@@ -38,15 +39,16 @@ json post(httplib::Client& cli, const std::string& path, const json& body,
   return json::parse(r->body);
 }
 
-Owner sign_up_owner(httplib::Client& cli, const std::string& outbox_dir) {
-  Owner owner{"owner@bench.ng", "Bench#pass1", "", "", json()};
+Owner sign_up_owner(httplib::Client& cli, const std::string& outbox_dir, int shop) {
+  std::string tag = shop == 0 ? "" : std::to_string(shop);
+  Owner owner{"owner" + tag + "@bench.ng", "Bench#pass1", "", "", json()};
   post(cli, "/api/v1/business/register",
-       {{"businessName", "Bench"},
-        {"businessEmail", "b@bench.ng"},
+       {{"businessName", "Bench" + tag},
+        {"businessEmail", "b" + tag + "@bench.ng"},
         {"businessPhone", "1"},
         {"ownerName", "Bench Owner"},
         {"ownerEmail", owner.email}});
-  std::string temp = read_mail_password(outbox_dir);
+  std::string temp = read_mail_password(outbox_dir, owner.email);
   json first = post(cli, "/api/v1/auth/login", {{"email", owner.email}, {"password", temp}});
   post(cli, "/api/v1/users/change-password", {{"newPassword", owner.password}},
        first["data"]["accessToken"]);

@@ -23,9 +23,10 @@ struct Owner {
 
 /**
  * Registers a business, reads the owner's temporary password from the
- * service's outbox, replaces it and signs in again.
+ * service's outbox, replaces it and signs in again. `shop` tells apart
+ * several businesses registered on one service.
  */
-Owner sign_up_owner(httplib::Client& cli, const std::string& outbox_dir);
+Owner sign_up_owner(httplib::Client& cli, const std::string& outbox_dir, int shop = 0);
 
 /** A one-line cash sale of one piece at ₦20 to a walk-in customer, as the checkout sends it. */
 nlohmann::json cash_sale_body(const std::string& branch_id, const std::string& item_id);

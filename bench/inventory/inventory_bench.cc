@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "../common/bench_owner.h"
+#include "../common/bench_service.h"
 #include "app/service.h"
 #include "domain/crypto.h"
 #include "features/family.h"
@@ -115,24 +115,12 @@ int run(int argc, char** argv) {
     if (a == "--items") items = std::stoll(argv[i + 1]);
     if (a == "--runs") runs = std::stoi(argv[i + 1]);
   }
-  std::string dir = (std::filesystem::temp_directory_path() /
-                     ("mv-inventory-bench-" + std::to_string(::getpid())))
-                        .string();
-  std::filesystem::create_directories(dir);
-
-  mv::app::Options options;
-  options.data_dir = dir + "/service";
-  options.port = 0;
-  options.cors_origins = {"mercavolt://app"};
-  options.access_log = std::getenv("MV_BENCH_ACCESS_LOG") != nullptr;
   int code = 0;
   {
-    mv::app::Service service(options);
-    int port = service.start();
-    httplib::Client cli("127.0.0.1", port);
-    cli.set_keep_alive(true);
-    cli.set_tcp_nodelay(true);
-    mv::bench::Owner owner = mv::bench::sign_up_owner(cli, service.outbox_dir());
+    mv::bench::BenchService bench("inventory", std::getenv("MV_BENCH_ACCESS_LOG") != nullptr);
+    mv::app::Service& service = bench.service();
+    httplib::Client& cli = bench.client();
+    const mv::bench::Owner& owner = bench.owner();
     const json& session = owner.session;
     std::string token = owner.token;
     std::string business = owner.business_id;
@@ -267,7 +255,6 @@ int run(int argc, char** argv) {
   load >> one;
   std::printf("%s on %u cores (wall-clock figures grow with it; processor figures do not)\n",
               one.c_str(), std::thread::hardware_concurrency());
-  std::filesystem::remove_all(dir);
   return code;
 }
 

@@ -17,6 +17,9 @@ namespace {
 
 using nlohmann::json;
 
+constexpr int kShops = 10;
+constexpr int kItemsPerShop = 100;
+
 struct Setup {
   const char* what;
   bool postgres;
@@ -40,28 +43,44 @@ Figures sell_on(const Setup& setup, const std::string& pg_server, int clients, d
     options.data_dir = base;
     options.data_dir += "-" + std::to_string(i);
     options.outbox_dir = base + "-outbox";
+    options.upload_dir = base + "-uploads";
     options.database_url = url;
     options.port = 0;
     services.push_back(std::make_unique<app::Service>(options));
     ports.push_back(services.back()->start());
   }
 
+  // Several shops of two tills each, as a host serving a chain's branches
+  // or many businesses sees them: a client sells one shop's items in turn,
+  // so shops compete for the machine and tills for their shop's counter.
   httplib::Client cli("127.0.0.1", ports[0]);
-  Owner owner = sign_up_owner(cli, base + "-outbox");
-  std::string branch = owner.session["data"]["user"]["business"]["branches"][0].value("_id", "");
-  json item = post(cli, "/api/v1/inventory",
-                   {{"name", "Sachet water"},
-                    {"branchId", branch},
-                    {"totalQuantity", 100000000},
-                    {"quantityInPiece", 100000000},
-                    {"sellingPricePerPiece", 20}},
-                   owner.token);
-  json sale = cash_sale_body(branch, item["data"].value("_id", ""));
-  std::string body = sale.dump();
-  httplib::Headers auth = {{"Authorization", "Bearer " + owner.token}};
+  struct Till {
+    std::string token;
+    std::vector<std::string> bodies;
+  };
+  std::vector<Till> shops;
+  for (int shop = 0; shop < kShops; ++shop) {
+    Owner owner = sign_up_owner(cli, base + "-outbox", shop);
+    std::string branch = owner.session["data"]["user"]["business"]["branches"][0].value("_id", "");
+    Till till{owner.token, {}};
+    for (int n = 0; n < kItemsPerShop; ++n) {
+      json item = post(cli, "/api/v1/inventory",
+                       {{"name", "Sachet water " + std::to_string(n)},
+                        {"branchId", branch},
+                        {"totalQuantity", 100000000},
+                        {"quantityInPiece", 100000000},
+                        {"sellingPricePerPiece", 20}},
+                       owner.token);
+      till.bodies.push_back(cash_sale_body(branch, item["data"].value("_id", "")).dump());
+    }
+    shops.push_back(std::move(till));
+  }
   Figures f = load(ports, clients, seconds, [&](httplib::Client& c, int client, int i) {
-    httplib::Headers h = auth;
-    h.emplace("Idempotency-Key", "engines-" + std::to_string(client) + "-" + std::to_string(i));
+    const Till& till = shops[static_cast<size_t>(client % kShops)];
+    httplib::Headers h = {
+        {"Authorization", "Bearer " + till.token},
+        {"Idempotency-Key", "engines-" + std::to_string(client) + "-" + std::to_string(i)}};
+    const std::string& body = till.bodies[static_cast<size_t>(i % kItemsPerShop)];
     auto r = c.Post("/api/v1/sales", h, body, "application/json");
     return r && r->status == 201;
   });
@@ -82,7 +101,10 @@ Figures sell_on(const Setup& setup, const std::string& pg_server, int clients, d
 
 void compare_engines(const std::string& pg_server, int clients, double seconds,
                      const std::string& dir) {
-  std::printf("\nPOST /sales by storage engine (%d clients spread over the instances):\n", clients);
+  std::printf(
+      "\nPOST /sales by storage engine (%d clients, %d shops of %d items, clients spread over the "
+      "instances):\n",
+      clients, kShops, kItemsPerShop);
   const Setup setups[] = {{"SQLite, one instance", false, 1},
                           {"PostgreSQL, one instance", true, 1},
                           {"PostgreSQL, two instances", true, 2}};

@@ -3,7 +3,8 @@
 # two concurrent clients; POST /sales under 1, 20 and 50 clients (p50, p99 and
 # the slowest answer); the raw durable SQLite insert rate for reference (the
 # ratios are the figures to watch), and paged-list latency from 1k to 100k
-# records. Not part of `make test`. Extra arguments: --seconds N, --max-records N.
+# records. Not part of `make test`. Extra arguments: --seconds N, --max-records N,
+# --pg-server URL (adds the storage-engine comparison), --engines-only 1 (that alone).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [[ ! -x build/mercavolt-service-bench ]]; then

@@ -87,6 +87,19 @@ int run(int argc, char** argv) {
     if (a == "--max-records") max_records = std::stoll(argv[i + 1]);
     if (a == "--pg-server") pg_server = argv[i + 1];
   }
+  // `--engines-only 1`: the storage-engine comparison alone.
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::string(argv[i]) == "--engines-only" && std::string(argv[i + 1]) == "1") {
+      if (pg_server.empty()) throw std::runtime_error("--engines-only needs --pg-server");
+      std::string dir =
+          (std::filesystem::temp_directory_path() / ("mv-bench-" + std::to_string(::getpid())))
+              .string();
+      std::filesystem::create_directories(dir);
+      mv::bench::compare_engines(pg_server, 20, seconds, dir);
+      std::filesystem::remove_all(dir);
+      return 0;
+    }
+  }
   int clients = 2;
   std::string dir =
       (std::filesystem::temp_directory_path() / ("mv-bench-" + std::to_string(::getpid())))

@@ -5,15 +5,23 @@
 // processes) after a few idle seconds. Runs alternate between the programs so
 // that machine load affects both alike.
 //
-//   node measure.mjs <runs> <name>=<binary> <name>=<binary>
-// The first program is measured against the second (the reference).
-import { spawn } from 'node:child_process';
+//   node measure.mjs <runs> <name>=<binary> <name>=<binary> [--signed-in]
+// The first program is measured against the second (the reference). With
+// --signed-in, the first program also opens once more per run for a business
+// owner whose session is in the keychain, against a running service, and the
+// time from spawn to the dashboard's figure cards painted is reported.
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
+import { activateAccount, registerBusiness, signInByApi } from '../../tests/e2e/lib/accounts.js';
+import { startService } from '../../tests/e2e/lib/service.js';
+
 const IDLE_MS = 3000;
-const [runsArg, ...programArgs] = process.argv.slice(2);
+const [runsArg, ...restArgs] = process.argv.slice(2);
+const signedIn = restArgs.includes('--signed-in');
+const programArgs = restArgs.filter((arg) => arg !== '--signed-in');
 const runs = Number(runsArg);
 const programs = programArgs.map((arg) => {
   const [name, binary] = arg.split('=');
@@ -46,9 +54,46 @@ function pssKiB(pid) {
   }
 }
 
-async function runOnce(program, dataHome) {
+/**
+ * Starts a service, registers a business and puts its owner's session where
+ * the window looks for it at start (the keychain of this desktop session), so
+ * the window opens on the dashboard. Resolves with the service to stop.
+ */
+async function signInOwner(dataDir) {
+  const service = await startService({ dataDir });
+  const email = 'owner@startup-bench.ng';
+  await registerBusiness(service, {
+    businessName: 'Startup Bench',
+    businessEmail: 'shop@startup-bench.ng',
+    ownerName: 'Bench Owner',
+    ownerEmail: email,
+  });
+  await activateAccount(service, email, 'Bench#pass1');
+  const grant = await signInByApi(service, email, 'Bench#pass1');
+  const items = {
+    access_token: grant.accessToken,
+    refresh_token: grant.refreshToken,
+    user_json: JSON.stringify(grant.user),
+  };
+  for (const [account, value] of Object.entries(items)) {
+    const stored = spawnSync(
+      'secret-tool',
+      ['store', '--label', `Mercavolt ${account}`, 'xdg:schema', 'com.mercavolt.app'].concat([
+        'service',
+        'com.mercavolt.app',
+        'account',
+        account,
+      ]),
+      { input: value },
+    );
+    if (stored.status !== 0) throw new Error(`secret-tool store failed: ${stored.stderr}`);
+  }
+  return service;
+}
+
+async function runOnce(program, dataHome, { args = [], until = 'loading-painted' } = {}) {
   const spawnedAt = performance.timeOrigin + performance.now();
-  const child = spawn(program.binary, [], {
+  const child = spawn(program.binary, args, {
     stdio: ['ignore', 'pipe', 'pipe'], // GLib writes debug lines to stdout
     env: { ...process.env, G_MESSAGES_DEBUG: 'mercavolt', XDG_DATA_HOME: dataHome },
   });
@@ -64,10 +109,10 @@ async function runOnce(program, dataHome) {
   child.stdout.on('data', read);
   child.stderr.on('data', read);
   const deadline = Date.now() + 60000;
-  while (marks['loading-painted'] === undefined) {
+  while (marks[until] === undefined) {
     if (Date.now() > deadline || child.exitCode !== null) {
       child.kill('SIGKILL');
-      throw new Error(`${program.name} never painted "Loading…":\n${output.slice(-2000)}`);
+      throw new Error(`${program.name} never reported ${until}:\n${output.slice(-2000)}`);
     }
     await sleep(10);
   }
@@ -86,6 +131,7 @@ async function runOnce(program, dataHome) {
   return {
     firstScript: marks['first-script'],
     painted: marks['loading-painted'],
+    dashboard: marks['dashboard-painted'],
     pssMiB: pss / 1024,
   };
 }
@@ -97,16 +143,36 @@ const median = (xs) => {
 };
 
 const root = fs.mkdtempSync(path.join(os.tmpdir(), 'mercavolt-bench-'));
+const dashboardSamples = [];
+let service;
 try {
   for (const program of programs) {
     program.dataHome = path.join(root, program.name);
     await runOnce(program, program.dataHome); // warm-up: caches, first-run files
   }
+  let owner;
+  if (signedIn) {
+    service = await signInOwner(path.join(root, 'service'));
+    owner = {
+      program: programs[0],
+      dataHome: path.join(root, 'owner'),
+      args: ['--api-url', `http://127.0.0.1:${service.port}/api/v1`],
+    };
+    await runOnce(owner.program, owner.dataHome, { args: owner.args, until: 'dashboard-painted' });
+  }
   for (let i = 0; i < runs; i++) {
     const order = i % 2 ? [...programs].reverse() : programs;
     for (const program of order) program.samples.push(await runOnce(program, program.dataHome));
+    if (owner) {
+      const { dashboard } = await runOnce(owner.program, owner.dataHome, {
+        args: owner.args,
+        until: 'dashboard-painted',
+      });
+      dashboardSamples.push(dashboard);
+    }
   }
 } finally {
+  await service?.stop();
   fs.rmSync(root, { recursive: true, force: true });
 }
 
@@ -124,6 +190,11 @@ console.log(
 for (const f of figures) {
   console.log(
     `${pad(f.name, 12)}${pad(`${f.firstScript.toFixed(0)} ms`, 22)}${pad(`${f.painted.toFixed(0)} ms`, 28)}${f.pssMiB.toFixed(1)} MiB`,
+  );
+}
+if (dashboardSamples.length) {
+  console.log(
+    `${pad(figures[0].name, 12)}spawn→dashboard cards painted, signed in: ${median(dashboardSamples).toFixed(0)} ms`,
   );
 }
 const [a, b] = figures;

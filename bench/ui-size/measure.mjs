@@ -139,6 +139,29 @@ for (const r of rows) console.log(line(r.name, r.raw, r.br));
 console.log(line('total', raw, total));
 console.log(`reference build: ${reference.toLocaleString('en')} br`);
 console.log(`ratio: ${(total / reference).toFixed(3)} (goal ≤ 0.35)`);
+
+// The chart library's chunk, found by a message of its own that minifying
+// keeps. It belongs to the pages that draw charts and must not be in the
+// first load; its size is printed beside the first load's.
+const CHART_MARK = 'Canvas is already in use';
+const assets = path.join(dist, 'assets');
+const chartChunks = fs
+  .readdirSync(assets)
+  .filter((f) => f.endsWith('.js'))
+  .filter((f) => fs.readFileSync(path.join(assets, f), 'utf8').includes(CHART_MARK))
+  .map((f) => {
+    const bytes = fs.readFileSync(path.join(assets, f));
+    return { name: `assets/${f}`, raw: bytes.length, br: brotli(bytes) };
+  });
+for (const c of chartChunks) console.log(line(`chart chunk, on demand: ${c.name}`, c.raw, c.br));
+if (chartChunks.length === 0) console.log('no chart chunk found in dist/');
+const chartFirst = rows.filter((r) => chartChunks.some((c) => c.name === r.name));
+if (chartFirst.length) {
+  console.log(`the chart library IS in the first load: ${chartFirst.map((r) => r.name).join(', ')}`);
+  process.exitCode = 1;
+} else {
+  console.log('the chart library is not in the first load');
+}
 const paths = (urls) => urls.map((u) => (local(u) ? new URL(u).pathname : u)).join(', ');
 if (loaded.icons.length) {
   console.log(`not counted: the page icon (${paths(loaded.icons)}), which the host never fetches`);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Brotli size of what the interface loads before the sign-in screen is painted,
+# Brotli size of what the interface loads before the sign-in screen is painted
+# (and of the chart chunk, which must not be part of it),
 # against the reference build's 571,254 bytes. Measures the built dist/
 # (MERCAVOLT_DIST_DIR to measure another build) in Chromium.
 #   bench/ui-size/run.sh

@@ -1,5 +1,5 @@
-// Settings fixed at build time. The only setting chosen at run time is the
-// business service's address (service_address.h).
+// Settings fixed at build time. Those chosen at run time are the business
+// service's address (service_address.h) and the receipt printer (cash_drawer.h).
 #pragma once
 
 namespace mercavolt {

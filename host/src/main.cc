@@ -22,6 +22,7 @@
 #include "secret_store.h"
 #include "service_address.h"
 #include "window.h"
+#include "window_state.h"
 
 namespace {
 
@@ -63,19 +64,38 @@ std::optional<std::string> read_config_file(const std::filesystem::path& path) {
   return contents;
 }
 
-std::string service_address(int argc, char** argv) {
+std::filesystem::path config_path() {
+  return std::filesystem::path(g_get_user_config_dir()) / "mercavolt" / kConfigFileName;
+}
+
+std::string service_address(int argc, char** argv, const std::optional<std::string>& config) {
   AddressSources sources;
   sources.args.assign(argv + 1, argv + argc);
-  const std::filesystem::path config =
-      std::filesystem::path(g_get_user_config_dir()) / "mercavolt" / kConfigFileName;
-  sources.config_path = config.string();
-  sources.config_text = read_config_file(config);
+  sources.config_path = config_path().string();
+  sources.config_text = config;
   sources.built_in = kBuiltInApiBaseUrl;
   Result<std::string> chosen = choose_service_address(sources);
   if (!chosen.ok()) {
     fail_startup(chosen.error().message);
   }
   return std::move(chosen).value();
+}
+
+// A wrong drawer setting does not stop the till from selling: the host
+// starts, and pressing "Open Drawer" says what is wrong with the setting.
+DrawerSetup drawer_setup(const std::optional<std::string>& config) {
+  DrawerSetup drawer;
+  if (!config) {
+    return drawer;
+  }
+  Result<std::optional<ReceiptPrinter>> printer = read_receipt_printer(*config);
+  if (printer.ok()) {
+    drawer.printer = printer.value();
+  } else {
+    drawer.setting_error = printer.error().message;
+    g_warning("%s: %s", config_path().c_str(), printer.error().message.c_str());
+  }
+  return drawer;
 }
 
 // A shutdown, a logout or Ctrl+C ends the program the way closing the window
@@ -95,7 +115,8 @@ int main(int argc, char** argv) {
     fail_startup("no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)");
   }
   // After GTK has taken its own options (--display and the like) from argv.
-  const std::string api_base_url = service_address(argc, argv);
+  const std::optional<std::string> config = read_config_file(config_path());
+  const std::string api_base_url = service_address(argc, argv, config);
 
   const auto files = embedded_files();
   const Lookup index = find_file(files, "/index.html");
@@ -108,6 +129,7 @@ int main(int argc, char** argv) {
   setup.data_dir = std::filesystem::path(g_get_user_data_dir()) / "mercavolt";
   setup.cache_dir = std::filesystem::path(g_get_user_cache_dir()) / "mercavolt";
   setup.download_dir = download_folder();
+  setup.window_state_file = config_path().parent_path() / kWindowStateFileName;
   if (g_mkdir_with_parents(setup.data_dir.c_str(), 0700) != 0) {
     fail_startup("cannot create the data folder " + setup.data_dir.string());
   }
@@ -130,7 +152,7 @@ int main(int argc, char** argv) {
   }
 
   Bridge bridge(setup.bridge_token);
-  add_commands(bridge, store, *opener);
+  add_commands(bridge, store, *opener, drawer_setup(config));
 
   open_main_window(setup, bridge, *opener);
   g_unix_signal_add(SIGTERM, on_stop_signal, const_cast<char*>("SIGTERM"));

@@ -108,6 +108,14 @@ constexpr std::string_view kStartupProbe = R"JS((() => {
     requestAnimationFrame(() => setTimeout(() => report('loading-painted'), 0));
   });
   observer.observe(document, { childList: true, subtree: true, characterData: true });
+
+  // A signed-in owner's first page: its figure cards hold the service's answer.
+  const cards = new MutationObserver(() => {
+    if (!document.querySelector('.stat-card-value')) return;
+    cards.disconnect();
+    requestAnimationFrame(() => setTimeout(() => report('dashboard-painted'), 0));
+  });
+  cards.observe(document, { childList: true, subtree: true });
 })();
 )JS";
 

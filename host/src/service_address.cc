@@ -6,6 +6,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "cash_drawer.h"
+
 namespace mercavolt {
 namespace {
 
@@ -116,10 +118,13 @@ Result<std::string> choose_service_address(const AddressSources& sources) {
       return bad(where + "must hold a JSON object");
     }
     for (const auto& [key, value] : config.items()) {
+      if (key == kReceiptPrinterKey) {
+        continue;  // the cash drawer's, read by read_receipt_printer
+      }
       if (key != kConfigKey) {
         std::string message = where;
         message.append("unknown setting \"").append(key).append("\" (known: \"");
-        message.append(kConfigKey).append("\")");
+        message.append(kConfigKey).append("\", \"").append(kReceiptPrinterKey).append("\")");
         return bad(message);
       }
       if (!value.is_string()) {

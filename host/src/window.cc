@@ -3,7 +3,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app_config.h"
 #include "compat.h"
@@ -11,6 +13,7 @@
 #include "navigation.h"
 #include "page_scripts.h"
 #include "scheme.h"
+#include "window_state.h"
 
 namespace mercavolt {
 namespace {
@@ -21,6 +24,9 @@ struct MainWindow {
   const Bridge* bridge = nullptr;
   LinkOpener* opener = nullptr;
   std::filesystem::path download_dir;
+  std::filesystem::path state_file;
+  WindowState state;
+  guint save_source = 0;
 };
 
 // --- bridge -----------------------------------------------------------------
@@ -149,12 +155,115 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), data);
 }
 
+// --- size and position between runs ------------------------------------------
+
+// Moving or resizing sends a stream of events; the file is written once the
+// window has been still for this long, and again when it closes.
+constexpr guint kStateSaveDelayMs = 500;
+
+std::vector<ScreenRect> monitor_workareas() {
+  std::vector<ScreenRect> areas;
+  GdkDisplay* display = gdk_display_get_default();
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkRectangle area;
+    gdk_monitor_get_workarea(gdk_display_get_monitor(display, i), &area);
+    areas.push_back(ScreenRect{area.x, area.y, area.width, area.height});
+  }
+  return areas;
+}
+
+// The saved state when the file is readable and the window would land where
+// the user can reach it; nullopt starts the window as on the first run.
+std::optional<WindowState> saved_window_state(const std::filesystem::path& file) {
+  gchar* text = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(file.c_str(), &text, &length, nullptr)) {
+    return std::nullopt;
+  }
+  std::optional<WindowState> state = parse_window_state(std::string_view(text, length));
+  g_free(text);
+  if (state && !is_on_a_monitor(state->frame, monitor_workareas())) {
+    g_message("the saved window position is off every monitor; starting at %dx%d", kWindowWidth,
+              kWindowHeight);
+    return std::nullopt;
+  }
+  return state;
+}
+
+void save_window_state(MainWindow* self) {
+  if (self->save_source != 0) {
+    g_source_remove(self->save_source);
+    self->save_source = 0;
+  }
+  const std::string text = format_window_state(self->state);
+  GError* error = nullptr;
+  if (g_mkdir_with_parents(self->state_file.parent_path().c_str(), 0700) != 0 ||
+      !g_file_set_contents(self->state_file.c_str(), text.c_str(), static_cast<gssize>(text.size()),
+                           &error)) {
+    g_warning("cannot keep the window's size in %s: %s", self->state_file.c_str(),
+              error != nullptr ? error->message : "cannot create its folder");
+    g_clear_error(&error);
+  }
+}
+
+gboolean on_state_save_due(gpointer data) {
+  auto* self = static_cast<MainWindow*>(data);
+  self->save_source = 0;
+  save_window_state(self);
+  return G_SOURCE_REMOVE;
+}
+
+void schedule_state_save(MainWindow* self) {
+  if (self->save_source == 0) {
+    self->save_source = g_timeout_add(kStateSaveDelayMs, on_state_save_due, self);
+  }
+}
+
+gboolean on_window_configure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
+  auto* self = static_cast<MainWindow*>(data);
+  // A maximised window's size is the screen's; the size to come back to when
+  // it is restored is the one from before.
+  if (gtk_window_is_maximized(GTK_WINDOW(widget))) {
+    return FALSE;
+  }
+  ScreenRect& frame = self->state.frame;
+  gtk_window_get_position(GTK_WINDOW(widget), &frame.x, &frame.y);
+  gtk_window_get_size(GTK_WINDOW(widget), &frame.width, &frame.height);
+  schedule_state_save(self);
+  return FALSE;
+}
+
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  auto* self = static_cast<MainWindow*>(data);
+  if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) != 0) {
+    self->state.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    schedule_state_save(self);
+  }
+  return FALSE;
+}
+
+void restore_window_state(MainWindow* self) {
+  GtkWindow* window = GTK_WINDOW(self->window);
+  self->state = WindowState{ScreenRect{0, 0, kWindowWidth, kWindowHeight}, false};
+  const std::optional<WindowState> saved = saved_window_state(self->state_file);
+  if (saved) {
+    self->state = *saved;
+    gtk_window_move(window, saved->frame.x, saved->frame.y);
+  }
+  gtk_window_set_default_size(window, self->state.frame.width, self->state.frame.height);
+  if (self->state.maximized) {
+    gtk_window_maximize(window);
+  }
+}
+
 void on_view_close(WebKitWebView*, gpointer data) {
   gtk_widget_destroy(static_cast<MainWindow*>(data)->window);
 }
 
 void on_window_destroy(GtkWidget*, gpointer data) {
-  static_cast<MainWindow*>(data)->window = nullptr;
+  auto* self = static_cast<MainWindow*>(data);
+  save_window_state(self);
+  self->window = nullptr;
   gtk_main_quit();
 }
 
@@ -174,7 +283,11 @@ void close_main_window() {
 
 void open_main_window(const WindowSetup& setup, const Bridge& bridge, LinkOpener& opener) {
   // Lives as long as the process: the window is the whole program.
-  auto* self = new MainWindow{nullptr, nullptr, &bridge, &opener, setup.download_dir};
+  auto* self = new MainWindow;
+  self->bridge = &bridge;
+  self->opener = &opener;
+  self->download_dir = setup.download_dir;
+  self->state_file = setup.window_state_file;
   main_window = self;
 
   WebKitWebContext* context = compat::new_web_context(setup.data_dir, setup.cache_dir);
@@ -219,9 +332,11 @@ void open_main_window(const WindowSetup& setup, const Bridge& bridge, LinkOpener
 
   self->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(self->window), kProductName);
-  gtk_window_set_default_size(GTK_WINDOW(self->window), kWindowWidth, kWindowHeight);
+  restore_window_state(self);
   gtk_container_add(GTK_CONTAINER(self->window), GTK_WIDGET(self->view));
   g_signal_connect(self->window, "destroy", G_CALLBACK(on_window_destroy), self);
+  g_signal_connect(self->window, "configure-event", G_CALLBACK(on_window_configure), self);
+  g_signal_connect(self->window, "window-state-event", G_CALLBACK(on_window_state), self);
 
   webkit_web_view_load_uri(self->view, kStartUri);
   gtk_widget_show_all(self->window);

@@ -16,6 +16,7 @@ struct WindowSetup {
   std::filesystem::path data_dir;  // website data: local storage must survive restarts
   std::filesystem::path cache_dir;
   std::filesystem::path download_dir;
+  std::filesystem::path window_state_file;  // size and position between runs (window_state.h)
   std::string bridge_token;
   std::string api_base_url;    // the business service, handed to the page (service_address.h)
   bool automation = false;     // started by WebKitWebDriver

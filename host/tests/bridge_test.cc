@@ -74,7 +74,7 @@ class RecordingOpener : public LinkOpener {
 
 class BridgeTest : public ::testing::Test {
  protected:
-  BridgeTest() : bridge_(kToken) { add_commands(bridge_, store_, opener_); }
+  BridgeTest() : bridge_(kToken) { add_commands(bridge_, store_, opener_, DrawerSetup{}); }
 
   // Sends one request and returns the reply, which must come exactly once.
   Json call(const std::string& request) {

@@ -485,8 +485,14 @@ TEST_F(OwnServer, ARequestWhoseClientHasGoneIsNotRun) {
   gone.close_now();
   release();
   first.join();
-  // One worker takes the queue in order, so `gone` was dealt with first.
+  // One worker takes the queue in order, so `gone` was dealt with first. Until
+  // the worker has taken `gone` off the queue, a probe finds it full and is
+  // turned away unrun; a busy machine can take a moment to get there.
   Reply r = get("/count");
+  for (int i = 0; i < 100 && r.status == 503; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    r = get("/count");
+  }
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body["data"], 1);
 }

@@ -35,7 +35,8 @@ TEST(DatabaseOption, AddressesWithoutAPasswordAreTakenAndOthersAreRefused) {
       {"db.local", "postgresql://"},
   };
   for (const auto& c : cases) {
-    auto parsed = parse({"--database-url", c.url, "--outbox-dir", "/shared/outbox"});
+    auto parsed = parse({"--database-url", c.url, "--outbox-dir", "/shared/outbox", "--upload-dir",
+                         "/shared/uploads"});
     if (c.refusal.empty()) {
       ASSERT_TRUE(std::holds_alternative<app::Options>(parsed))
           << c.url << ": " << std::get<std::string>(parsed);
@@ -54,13 +55,15 @@ TEST(DatabaseOption, AddressesWithoutAPasswordAreTakenAndOthersAreRefused) {
 // one instance's own folder would be lost to the others' readers.
 TEST(DatabaseOption, MailNeedsSmtpOrASharedOutbox) {
   const std::string url = "postgresql://mv@db.local/shop";
-  auto alone = parse({"--database-url", url});
+  auto alone = parse({"--database-url", url, "--upload-dir", "/srv/uploads"});
   ASSERT_TRUE(std::holds_alternative<std::string>(alone));
   EXPECT_NE(std::get<std::string>(alone).find("--outbox-dir"), std::string::npos);
 
-  auto shared = std::get<app::Options>(parse({"--database-url", url, "--outbox-dir", "/srv/mail"}));
+  auto shared = std::get<app::Options>(
+      parse({"--database-url", url, "--outbox-dir", "/srv/mail", "--upload-dir", "/srv/uploads"}));
   EXPECT_EQ(shared.outbox_dir, "/srv/mail");
-  auto smtp = parse({"--database-url", url, "--smtp-url", "smtp://m:25", "--smtp-from", "a@b.ng"});
+  auto smtp = parse({"--database-url", url, "--smtp-url", "smtp://m:25", "--smtp-from", "a@b.ng",
+                     "--upload-dir", "/srv/uploads"});
   EXPECT_TRUE(std::holds_alternative<app::Options>(smtp));
 
   // Without a database the outbox stays in the data directory unless moved.

@@ -64,14 +64,15 @@ TEST(Rights, ImpliedGrantsFollowTheTable) {
 TEST(Rights, TheCatalogueHasTheGrantableKeysAndStaffRolesExcludeOwners) {
   EXPECT_TRUE(domain::is_grantable_key("manage_fashion_payments"));
   EXPECT_TRUE(domain::is_grantable_key("view_buy_cost_value_analytics"));
+  EXPECT_TRUE(domain::is_grantable_key("manage_creditors"));
   EXPECT_FALSE(domain::is_grantable_key("staff_management"));
   EXPECT_TRUE(domain::is_staff_role("SUPPORT_ADMIN"));
   EXPECT_FALSE(domain::is_staff_role("BUSINESS_OWNER"));
   EXPECT_FALSE(domain::is_staff_role("SUPER_ADMIN"));
   size_t keys = 0;
   for (const auto& g : domain::permission_catalogue()) keys += g.keys.size();
-  EXPECT_EQ(domain::permission_catalogue().size(), 12u);
-  EXPECT_EQ(keys, 43u);
+  EXPECT_EQ(domain::permission_catalogue().size(), 13u);
+  EXPECT_EQ(keys, 45u);
 }
 
 TEST(Paging, LastPageIsNeverBelowOneAndRoundsUp) {

@@ -71,7 +71,15 @@ const std::vector<std::string> kFieldNames = {"name",
                                               "address",
                                               "city",
                                               "state",
-                                              "amountPaid"};
+                                              "amountPaid",
+                                              "title",
+                                              "description",
+                                              "category",
+                                              "type",
+                                              "partyName",
+                                              "dateIncurred",
+                                              "dueDate",
+                                              "note"};
 
 class BodyGenerator {
  public:
@@ -355,6 +363,7 @@ class FuzzWrites : public ServiceTest {
         id_of(api_->post("/api/v1/categories/business", {{"name", "Drinks"}}, t), "_id");
     ids["customers"] = id_of(
         api_->post("/api/v1/customers", {{"name", "Ngozi"}, {"phone", "08030000000"}}, t), "_id");
+    ids["suppliers"] = id_of(api_->post("/api/v1/suppliers", {{"name", "Nestle"}}, t), "_id");
     ids["users"] = add_staff(b, "clerk@fuzz.ng", "SHOP_ATTENDANT").user.value("_id", "");
     EXPECT_EQ(api_->post("/api/v1/invoices",
                          {{"id", "INV-1"},
@@ -378,6 +387,21 @@ class FuzzWrites : public ServiceTest {
                   .status,
               201);
     ids["estimates"] = "EST-1";
+    ids["expenses"] = id_of(api_->post("/api/v1/expenses",
+                                       {{"title", "Diesel"},
+                                        {"amount", 1500},
+                                        {"category", "utility"},
+                                        {"date", "2026-12-01"},
+                                        {"branchId", b.first_branch_id}},
+                                       t),
+                            "_id");
+    ids["debts"] = id_of(api_->post("/api/v1/debts",
+                                    {{"type", "PAYABLE"},
+                                     {"partyName", "Depot"},
+                                     {"amount", 1000},
+                                     {"dateIncurred", "2026-12-01"}},
+                                    t),
+                         "_id");
     json alerts = api_->get("/api/v1/alerts", t).body["data"];
     if (!alerts.empty()) ids["alerts"] = alerts[0].value("id", "");
     return ids;

@@ -243,18 +243,25 @@ TEST_F(InventoryApi, GeneratedCodesAreInStoreEan13AndOnlyTheServiceChoosesThem) 
 TEST_F(InventoryApi, TenThousandGeneratedCodesAreValidAndDistinct) {
   domain::Actor owner{biz_.owner.user["_id"], biz_.business_id, "BUSINESS_OWNER", "", {}};
   std::set<std::string> codes;
-  service_->store().write([&](storage::Tx& tx) {
-    for (int i = 0; i < 10000; ++i) {
-      domain::ItemFields in;
-      in.name = "Item " + std::to_string(i);
-      in.branch_id = biz_.first_branch_id;
-      auto item = domain::create_item(tx, service_->deps(), owner, in);
-      auto coded = domain::generate_barcode(tx, service_->deps(), owner, item.id);
-      ASSERT_TRUE(coded.barcode.has_value());
-      ASSERT_TRUE(domain::is_in_store_ean13(*coded.barcode)) << *coded.barcode;
-      codes.insert(*coded.barcode);
-    }
-  });
+  // Committed in batches, as a shop's items arrive: PostgreSQL plans its
+  // lookups from the statistics it gathers after each commit, and one
+  // transaction of ten thousand rows would leave it planning for an empty table.
+  constexpr int kBatches = 20;
+  constexpr int kPerBatch = 500;
+  for (int batch = 0; batch < kBatches; ++batch) {
+    service_->store().write([&](storage::Tx& tx) {
+      for (int i = batch * kPerBatch; i < (batch + 1) * kPerBatch; ++i) {
+        domain::ItemFields in;
+        in.name = "Item " + std::to_string(i);
+        in.branch_id = biz_.first_branch_id;
+        auto item = domain::create_item(tx, service_->deps(), owner, in);
+        auto coded = domain::generate_barcode(tx, service_->deps(), owner, item.id);
+        ASSERT_TRUE(coded.barcode.has_value());
+        ASSERT_TRUE(domain::is_in_store_ean13(*coded.barcode)) << *coded.barcode;
+        codes.insert(*coded.barcode);
+      }
+    });
+  }
   EXPECT_EQ(codes.size(), 10000u);
   EXPECT_EQ(list("?barcodeSource=MERCAVOLT_GENERATED&limit=1")["meta"]["total"], 10000);
 }

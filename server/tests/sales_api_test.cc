@@ -300,8 +300,9 @@ TEST_F(SalesApi, DayFiguresAndDebtStatisticsCountTodayTheLastSevenDaysAndEveryth
   };
   json page = sales("?branchId=" + biz_.first_branch_id);
   EXPECT_EQ(page["todayRevenue"], 6200);
-  // The split's cash part counts as cash and the rest of its total as bank.
-  EXPECT_EQ(page["todayCashRevenue"], 1600.4);
+  // The split's cash part counts as cash and the rest of its total as bank;
+  // the 500 taken on today's part payment is cash too.
+  EXPECT_EQ(page["todayCashRevenue"], 2100.4);
   EXPECT_EQ(page["todayBankRevenue"], 2399.6);
   EXPECT_EQ(page["todayTransactions"], 5);
   EXPECT_EQ(page["todayPartialRemaining"], 1000);

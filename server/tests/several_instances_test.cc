@@ -2,18 +2,22 @@
 // a session opened on one is good on the other, the same Idempotency-Key sent
 // to both at once stores one sale, and under a load of sales spread across
 // both — with one of them killed halfway — every sale is stored once, invoice
-// numbers run without gaps and the stock adds up. Runs where a PostgreSQL
-// server is given (MV_TEST_DATABASE_URL), as `make test` does.
+// numbers run without gaps and the stock adds up; the limits on wrong
+// passwords, registrations and reset requests hold for both together. Runs
+// where a PostgreSQL server is given (MV_TEST_DATABASE_URL), as `make test`
+// does.
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "domain/crypto.h"
+#include "domain/deps.h"
 #include "spawned_service.h"
 #include "test_support.h"
 
@@ -28,9 +32,9 @@ class SeveralInstances : public ::testing::Test {
     // Both instances write mail into one folder, as instances sharing a
     // mail folder on the network would.
     for (auto& instance : instances_) {
-      instance =
-          spawn_service({"--data-dir", (dir_.path() + "/" + std::to_string(count_++)),
-                         "--database-url", db_->url(), "--outbox-dir", dir_.path() + "/outbox"});
+      instance = spawn_service({"--data-dir", (dir_.path() + "/" + std::to_string(count_++)),
+                                "--database-url", db_->url(), "--outbox-dir",
+                                dir_.path() + "/outbox", "--upload-dir", dir_.path() + "/uploads"});
     }
     Client a(instances_[0].port);
     Reply reg = a.post("/api/v1/business/register", {{"businessName", "Two Tills"},
@@ -177,6 +181,73 @@ TEST_F(SeveralInstances, EverySaleIsStoredOnceWhenOneInstanceIsKilledUnderLoad) 
   EXPECT_EQ(invoices, expected) << "invoice numbers are not unique and without gaps";
   EXPECT_EQ(read("/api/v1/inventory/" + item_ + "/details")["data"]["totalQuantity"],
             kStock - kClients * kEach);
+}
+
+// Wrong passwords for one account, sent to the two instances in turn. Counted
+// apart, each instance would answer three of its own before refusing; counted
+// together, the account is refused on both after three in all. The waits after
+// a refusal grow, so a slow machine adds a wrong password now and then, never
+// the three that separate counts would need.
+TEST_F(SeveralInstances, WrongPasswordsSentToBothInstancesLockTheAccountOnBoth) {
+  const int free_failures = domain::SignInLimits{}.free_failures;
+  int wrong[2] = {0, 0};
+  bool refused[2] = {false, false};
+  for (int i = 0; i < 6 * free_failures && !(refused[0] && refused[1]); ++i) {
+    Client c(instances_[i % 2].port);
+    Reply r =
+        c.post("/api/v1/auth/login", {{"email", "owner@twotills.ng"}, {"password", "Wrong#pass1"}});
+    if (r.status == 401) {
+      ++wrong[i % 2];
+    } else {
+      ASSERT_EQ(r.status, 429) << r.raw;
+      EXPECT_EQ(r.headers.count("Retry-After"), 1u);
+      refused[i % 2] = true;
+    }
+  }
+  EXPECT_TRUE(refused[0]);
+  EXPECT_TRUE(refused[1]);
+  EXPECT_LT(wrong[0] + wrong[1], 2 * free_failures)
+      << wrong[0] << " and " << wrong[1] << " wrong passwords answered before both refused";
+}
+
+// Registrations from one address and reset codes for one account, requested
+// from both instances: the limit holds for the two together.
+TEST_F(SeveralInstances, RegistrationAndResetLimitsHoldAcrossInstances) {
+  const domain::Limits limits;
+  struct Case {
+    const char* path;
+    int allowed;  // left of the limit after SetUp
+    std::function<json(int)> body;
+  };
+  const std::vector<Case> cases = {
+      {"/api/v1/business/register", limits.registrations - 1,
+       [](int i) {
+         std::string tag = std::to_string(i);
+         return json{{"businessName", "Shop " + tag},
+                     {"businessEmail", "shop" + tag + "@many.ng"},
+                     {"businessPhone", "0803"},
+                     {"ownerName", "Owner"},
+                     {"ownerEmail", "owner" + tag + "@many.ng"}};
+       }},
+      {"/api/v1/auth/forgot-password", limits.reset_requests,
+       [](int) {
+         return json{{"email", "owner@twotills.ng"}};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (int i = 0; i < c.allowed; ++i) {
+      Client client(instances_[i % 2].port);
+      Reply r = client.post(c.path, c.body(i));
+      ASSERT_EQ(r.status / 100, 2) << i << ": " << r.raw;
+    }
+    for (const auto& instance : instances_) {
+      Client client(instance.port);
+      Reply r = client.post(c.path, c.body(c.allowed));
+      EXPECT_EQ(r.status, 429) << r.raw;
+      EXPECT_EQ(r.headers.count("Retry-After"), 1u);
+    }
+  }
 }
 
 }  // namespace

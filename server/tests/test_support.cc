@@ -58,7 +58,8 @@ TestDatabase::~TestDatabase() {
 
 std::vector<std::string> storage_args(const std::string& data_dir, const TestDatabase* db) {
   if (!db) return {};
-  return {"--database-url", db->url(), "--outbox-dir", data_dir + "/outbox"};
+  return {"--database-url",     db->url(),      "--outbox-dir",
+          data_dir + "/outbox", "--upload-dir", data_dir + "/uploads"};
 }
 
 Reply Client::send_raw(const std::string& method, const std::string& path, const std::string& body,
@@ -71,7 +72,9 @@ Reply Client::send_raw(const std::string& method, const std::string& path, const
   req.method = method;
   req.path = path;
   req.body = body;
-  if (!body.empty()) req.set_header("Content-Type", "application/json");
+  if (!body.empty() && headers.count("Content-Type") == 0) {
+    req.set_header("Content-Type", "application/json");
+  }
   if (!token.empty()) req.set_header("Authorization", "Bearer " + token);
   for (const auto& [k, v] : headers) req.set_header(k, v);
   auto res = cli.send(req);

@@ -2,3 +2,8 @@
 // from its first line.
 import '@/shell/register-features';
 import 'fake-indexeddb/auto';
+import { configure } from '@testing-library/react';
+
+// A screen's awaited change is a state update away; on a loaded two-core
+// machine a worker can stall for seconds, so waits give up late, not early.
+configure({ asyncUtilTimeout: 10_000 });

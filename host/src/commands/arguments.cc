@@ -14,11 +14,13 @@ Result<std::string> string_argument(const Json& args, const char* name) {
   return it->get<std::string>();
 }
 
-void add_commands(Bridge& bridge, SecretStore& store, LinkOpener& opener) {
+void add_commands(Bridge& bridge, SecretStore& store, LinkOpener& opener,
+                  const DrawerSetup& drawer) {
   bridge.add(kSecureGet, secure_get_command(store));
   bridge.add(kSecureSet, secure_set_command(store));
   bridge.add(kSecureDelete, secure_delete_command(store));
   bridge.add(kShellOpen, shell_open_command(opener));
+  bridge.add(kOpenCashDrawer, open_cash_drawer_command(drawer));
 }
 
 }  // namespace mercavolt

@@ -52,12 +52,14 @@ std::string usage() {
          "                            serves the same businesses. The address must not hold\n"
          "                            a password: libpq reads it from PGPASSWORD or a pgpass\n"
          "                            file (~/.pgpass or PGPASSFILE). Needs --smtp-url or\n"
-         "                            --outbox-dir\n"
+         "                            --outbox-dir, and --upload-dir\n"
          "  --export-to URL           copy the SQLite data of DIR into an empty PostgreSQL\n"
          "                            database (password as for --database-url), check both\n"
          "                            sides' row counts and totals, and exit; stop the service\n"
          "                            of DIR first\n"
          "  --outbox-dir OUTBOX       where mail goes without --smtp-url (default DIR/outbox);\n"
+         "                            with --database-url, a folder every instance shares\n"
+         "  --upload-dir UPLOADS      where uploaded images are kept (default DIR/uploads);\n"
          "                            with --database-url, a folder every instance shares\n"
          "  --smtp-url URL            send mail through SMTP (smtp://host:587 or "
          "smtps://host:465)\n"
@@ -65,6 +67,9 @@ std::string usage() {
          "  --smtp-from ADDRESS       sender address of the service's mail\n"
          "  --smtp-user USER          SMTP user; the password is read from the environment\n"
          "                            variable MERCAVOLT_SMTP_PASSWORD\n"
+         "  --bank-lookup-url URL     provider that looks up the holder's name of a Nigerian\n"
+         "                            bank account (GET URL/resolve?account_number=&bank_code=,\n"
+         "                            bearer secret from MERCAVOLT_BANK_LOOKUP_SECRET)\n"
          "  --access-log              log method, path, status and time of each request\n"
          "  --help                    show this text\n"
          "\n"
@@ -148,6 +153,16 @@ std::variant<Options, std::string> parse_options(
       auto v = value();
       if (!v || v->empty()) return "--outbox-dir needs a directory";
       o.outbox_dir = *v;
+    } else if (a == "--upload-dir") {
+      auto v = value();
+      if (!v || v->empty()) return "--upload-dir needs a directory";
+      o.upload_dir = *v;
+    } else if (a == "--bank-lookup-url") {
+      auto v = value();
+      if (!v || (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)) {
+        return "--bank-lookup-url needs an http:// or https:// address";
+      }
+      o.bank_lookup_url = *v;
     } else if (a == "--access-log") {
       o.access_log = true;
     } else {
@@ -175,6 +190,17 @@ std::variant<Options, std::string> parse_options(
   if (o.database_url && !o.smtp && !o.outbox_dir) {
     return "--database-url needs --smtp-url, or --outbox-dir with a folder every instance "
            "shares, for the service's mail";
+  }
+  if (o.database_url && !o.upload_dir) {
+    return "--database-url needs --upload-dir with a folder every instance shares, for "
+           "uploaded images";
+  }
+  if (o.bank_lookup_url) {
+    auto secret = env("MERCAVOLT_BANK_LOOKUP_SECRET");
+    if (!secret || secret->empty()) {
+      return "--bank-lookup-url needs the provider's secret in MERCAVOLT_BANK_LOOKUP_SECRET";
+    }
+    o.bank_lookup_secret = *secret;
   }
   if (auto key = env("MERCAVOLT_SECRET_KEY")) {
     if (key->size() < 32) return "MERCAVOLT_SECRET_KEY must be 32 characters or more";

@@ -33,6 +33,12 @@ struct Options {
   std::optional<std::string> export_to;
   // --outbox-dir: where mail goes without SMTP; none: DATA_DIR/outbox.
   std::optional<std::string> outbox_dir;
+  // --upload-dir: where uploaded images are kept; none: DATA_DIR/uploads.
+  std::optional<std::string> upload_dir;
+  // --bank-lookup-url: the account-name lookup provider; its secret from
+  // MERCAVOLT_BANK_LOOKUP_SECRET. None: account names are not looked up.
+  std::optional<std::string> bank_lookup_url;
+  std::string bank_lookup_secret;
   bool access_log = false;
   bool help = false;
 };

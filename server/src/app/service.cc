@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "domain/crypto.h"
+#include "domain/stored_attempts.h"
 #include "features/family.h"
+#include "features/wallet/account_lookup.h"
 #include "http/router.h"
 #include "http/server.h"
 #include "mail/outbox_mailer.h"
@@ -52,8 +54,7 @@ struct Service::Parts {
   const domain::Clock* clock;
   std::unique_ptr<domain::Mailer> mailer;
   std::unique_ptr<storage::Store> store;
-  // Counts kept longer than the longest window would never be read again.
-  domain::MemoryAttemptStore attempts{int64_t{2} * 60 * 60 * 1000};
+  std::unique_ptr<domain::StoredAttemptStore> attempts;
   std::unique_ptr<domain::SignInThrottle> sign_in;
   std::unique_ptr<domain::WindowLimit> registrations;
   std::unique_ptr<domain::WindowLimit> resets;
@@ -71,6 +72,8 @@ Service::Service(const Options& options, const domain::Clock* clock)
   storage::create_private_directories(options.data_dir);
   p.outbox = options.outbox_dir ? *options.outbox_dir : options.data_dir + "/outbox";
   p.db_path = options.data_dir + "/mercavolt.db";
+  std::string uploads = options.upload_dir ? *options.upload_dir : options.data_dir + "/uploads";
+  storage::create_private_directories(uploads);
   if (options.smtp) {
     p.mailer = std::make_unique<mail::SmtpMailer>(*options.smtp);
   } else {
@@ -93,14 +96,27 @@ Service::Service(const Options& options, const domain::Clock* clock)
         options.secret_key ? *options.secret_key : secret_key_of(options.data_dir + "/service.key");
   }
   const domain::Limits& limits = options.limits;
-  p.sign_in = std::make_unique<domain::SignInThrottle>(p.attempts, limits.sign_in);
+  // Counts kept longer than the longest window would never be read again.
+  p.attempts = std::make_unique<domain::StoredAttemptStore>(*p.store, int64_t{2} * 60 * 60 * 1000);
+  p.sign_in = std::make_unique<domain::SignInThrottle>(*p.attempts, limits.sign_in);
   p.registrations = std::make_unique<domain::WindowLimit>(
-      p.attempts, "register:", limits.registrations, limits.registration_window_ms);
-  p.resets = std::make_unique<domain::WindowLimit>(p.attempts, "reset:", limits.reset_requests,
+      *p.attempts, "register:", limits.registrations, limits.registration_window_ms);
+  p.resets = std::make_unique<domain::WindowLimit>(*p.attempts, "reset:", limits.reset_requests,
                                                    limits.reset_window_ms);
   domain::limit_password_hashing(limits.password_hashes_at_once, limits.password_hash_wait_ms);
-  p.deps = std::make_unique<domain::Deps>(domain::Deps{
-      *p.clock, *p.mailer, options.lifetimes, *p.sign_in, *p.registrations, *p.resets, key});
+  p.deps = std::make_unique<domain::Deps>(domain::Deps{*p.clock,
+                                                       *p.mailer,
+                                                       options.lifetimes,
+                                                       *p.sign_in,
+                                                       *p.registrations,
+                                                       *p.resets,
+                                                       key,
+                                                       {},
+                                                       uploads});
+  if (options.bank_lookup_url) {
+    p.deps->account_name_lookup =
+        features::http_account_lookup(*options.bank_lookup_url, options.bank_lookup_secret);
+  }
   p.router = std::make_unique<http::Router>(http::Services{*p.store, *p.deps});
   features::add_routes(*p.router);
   http::HttpSettings hs;

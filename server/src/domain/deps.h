@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "domain/clock.h"
@@ -47,6 +48,13 @@ struct Deps {
   // The service's own secret, the key of its keyed hashes (reset codes). Never
   // logged or answered.
   std::string secret_key;
+  // The holder's name of a Nigerian bank account (bank code, account number),
+  // from the lookup provider. Throws DomainError: not found when the provider
+  // knows no such account, unavailable when it cannot answer. Empty when no
+  // provider is configured.
+  std::function<std::string(const std::string&, const std::string&)> account_name_lookup;
+  // The folder uploaded images are kept in, one subfolder per business.
+  std::string upload_dir;
 };
 
 }  // namespace mv::domain

@@ -45,7 +45,7 @@ Answer perform_once(storage::Store& store, const Clock& clock, const std::string
                     const std::optional<std::string>& key, const Fingerprint& fingerprint,
                     const std::function<Answer(storage::Tx&)>& work) {
   Answer answer;
-  store.write([&](storage::Tx& tx) {
+  store.write_in_lane(business_id, [&](storage::Tx& tx) {
     if (key) {
       if (auto stored = stored_answer(tx, business_id, *key, fingerprint)) {
         answer = *stored;

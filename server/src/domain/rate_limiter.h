@@ -1,8 +1,8 @@
 // How often something may be tried: sign-ins, registrations, reset codes.
 //
-// The counts live behind AttemptStore. One instance keeps them in memory (a
-// restart forgets them, which only ever lets someone in sooner); instances that
-// share a database will share them through a store of their own.
+// The counts live behind AttemptStore. The service keeps them in its database
+// (domain/stored_attempts.h), so that instances sharing one database count
+// together; MemoryAttemptStore serves tests of the rules themselves.
 #pragma once
 
 #include <cstdint>

@@ -14,7 +14,12 @@
   X(sales)             \
   X(documents)         \
   X(expenses)          \
+  X(suppliers)         \
+  X(analytics)         \
   X(alerts)            \
+  X(payment_methods)   \
+  X(wallet)            \
+  X(uploads)           \
   X(health)
 
 namespace mv::features {

@@ -1,5 +1,6 @@
 #include "http/router.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "domain/crypto.h"
@@ -91,8 +92,30 @@ HttpResponse RequestContext::write(const std::function<HttpResponse(storage::Tx&
 
 void Router::add(const std::string& method, const std::string& pattern, domain::Rule rule,
                  Handler handler) {
-  routes_.push_back(
-      {method, split_path(std::string(kApiBase) + pattern), std::move(rule), std::move(handler)});
+  routes_.push_back({method, split_path(std::string(kApiBase) + pattern), std::move(rule),
+                     std::move(handler), std::nullopt});
+}
+
+void Router::add_raw(const std::string& method, const std::string& pattern, domain::Rule rule,
+                     RawBody raw, Handler handler) {
+  routes_.push_back({method, split_path(std::string(kApiBase) + pattern), std::move(rule),
+                     std::move(handler), std::move(raw)});
+}
+
+std::optional<RawBody> Router::raw_body(const std::string& method, const std::string& path) const {
+  std::map<std::string, std::string> params;
+  bool path_known = false;
+  const Route* route = find(method == "HEAD" ? "GET" : method, path, params, path_known);
+  if (!route) return std::nullopt;
+  return route->raw;
+}
+
+size_t Router::largest_raw_body() const {
+  size_t largest = 0;
+  for (const Route& route : routes_) {
+    if (route.raw) largest = std::max(largest, route.raw->max_bytes);
+  }
+  return largest;
 }
 
 std::vector<std::pair<std::string, std::string>> Router::routes() const {
@@ -105,25 +128,37 @@ std::vector<std::pair<std::string, std::string>> Router::routes() const {
   return out;
 }
 
-HttpResponse Router::dispatch(const HttpRequest& request) {
-  std::vector<std::string> parts = split_path(request.path);
-  bool path_known = false;
+const Router::Route* Router::find(const std::string& method, const std::string& path,
+                                  std::map<std::string, std::string>& params,
+                                  bool& path_known) const {
+  std::vector<std::string> parts = split_path(path);
+  path_known = false;
   for (const Route& route : routes_) {
     if (route.segments.size() != parts.size()) continue;
-    std::map<std::string, std::string> params;
+    std::map<std::string, std::string> found;
     bool match = true;
     for (size_t i = 0; i < parts.size() && match; ++i) {
       const std::string& seg = route.segments[i];
       if (!seg.empty() && seg[0] == ':') {
-        params[seg.substr(1)] = parts[i];
+        found[seg.substr(1)] = parts[i];
       } else {
         match = seg == parts[i];
       }
     }
     if (!match) continue;
     path_known = true;
-    if (route.method != request.method) continue;
-    return run(route, request, std::move(params));
+    if (route.method != method) continue;
+    params = std::move(found);
+    return &route;
+  }
+  return nullptr;
+}
+
+HttpResponse Router::dispatch(const HttpRequest& request) {
+  std::map<std::string, std::string> params;
+  bool path_known = false;
+  if (const Route* route = find(request.method, request.path, params, path_known)) {
+    return run(*route, request, std::move(params));
   }
   if (path_known) return error_reply(405, "Method not allowed.");
   return error_reply(404, "Cannot " + request.method + " " + request.path);
@@ -150,12 +185,14 @@ HttpResponse Router::run(const Route& route, const HttpRequest& request,
     for (const auto& [name, value] : ctx.params_) {
       if (!validation::plausible_id(value)) return error_reply(404, "Not found.");
     }
-    if (is_write(request.method)) ctx.body_ = validation::parse_body(request.body);
+    if (is_write(request.method) && !route.raw) {
+      ctx.body_ = validation::parse_body(request.body);
+    }
     if (ctx.actor_ && is_write(request.method)) {
       ctx.idempotency_key_ = validation::idempotency_key(request.header("idempotency-key"));
-      // The body as parsed, so spacing and field order do not count.
+      // A JSON body as parsed, so spacing and field order do not count.
       ctx.fingerprint_ = {request.method + " " + request.path,
-                          domain::hash_secret(ctx.body_->dump())};
+                          domain::hash_secret(ctx.body_ ? ctx.body_->dump() : request.body)};
       if (ctx.idempotency_key_) {
         // A repeat is answered before the handler reads or hashes anything.
         std::optional<domain::Answer> stored;

@@ -46,6 +46,8 @@ class RequestContext {
   // handler never asked for the body is rolled back and refused (400) when it
   // was sent a non-empty one, rather than performed with the fields ignored.
   const nlohmann::json& body();
+  // The body as it came, on a route added with add_raw (which parses its own).
+  const std::string& raw_body() const { return req_.body; }
   // A `:name` segment of the route's path.
   const std::string& param(const std::string& name) const { return params_.at(name); }
   std::optional<std::string> query(const std::string& name) const;
@@ -79,6 +81,14 @@ using Handler = std::function<HttpResponse(RequestContext&)>;
 using Authenticator = std::function<std::optional<domain::Actor>(
     storage::Store& store, const domain::Clock& clock, const std::string& token)>;
 
+// A route whose body is not JSON: its handler reads the bytes itself, and the
+// body may be longer than every other route's limit. A longer one than this is
+// refused with 413 and `too_large` before it is read.
+struct RawBody {
+  size_t max_bytes = 0;
+  std::string too_large;
+};
+
 class Router {
  public:
   explicit Router(Services services) : services_(services) {}
@@ -86,6 +96,13 @@ class Router {
   // `pattern` is relative to /api/v1, with `:name` segments for ids.
   void add(const std::string& method, const std::string& pattern, domain::Rule rule,
            Handler handler);
+  void add_raw(const std::string& method, const std::string& pattern, domain::Rule rule,
+               RawBody raw, Handler handler);
+  // The raw-body limit of the route a request goes to; none for JSON routes.
+  // The server asks as soon as it has read the request's header.
+  std::optional<RawBody> raw_body(const std::string& method, const std::string& path) const;
+  // The longest body any raw route takes (0 when there is none).
+  size_t largest_raw_body() const;
   void set_authenticator(Authenticator authenticate) { authenticate_ = std::move(authenticate); }
   // Every registered route as (method, full path pattern), in registration order.
   std::vector<std::pair<std::string, std::string>> routes() const;
@@ -97,7 +114,12 @@ class Router {
     std::vector<std::string> segments;
     domain::Rule rule;
     Handler handler;
+    std::optional<RawBody> raw;
   };
+  // The route of `method` at `path`; none, with `path_known` telling whether
+  // some other method has it.
+  const Route* find(const std::string& method, const std::string& path,
+                    std::map<std::string, std::string>& params, bool& path_known) const;
   HttpResponse run(const Route& route, const HttpRequest& request,
                    std::map<std::string, std::string> params);
 

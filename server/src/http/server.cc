@@ -219,7 +219,11 @@ class Session : public std::enable_shared_from_this<Session> {
   void read_header() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(core_.settings.max_header_bytes));
-    parser_->body_limit(static_cast<std::uint64_t>(core_.settings.max_body_bytes));
+    // The route is not known yet, so the header may declare the longest body
+    // any route takes; on_header holds it to its own route's limit.
+    parser_->body_limit(static_cast<std::uint64_t>(
+        std::max(core_.settings.max_body_bytes, core_.router.largest_raw_body())));
+    raw_.reset();
     method_.clear();
     path_.clear();
     origin_.clear();
@@ -254,6 +258,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (q != std::string::npos) query_ = target.substr(q + 1);
     std::string origin = text(req[bhttp::field::origin]);
     if (core_.allowed_origin(origin)) origin_ = origin;
+    raw_ = core_.router.raw_body(method_, path_);
 
     if (ec == bhttp::error::body_limit) return refuse_too_large();  // declared Content-Length
     if (malformed(ec)) return refuse(400, kUnhandled);
@@ -261,6 +266,11 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!known_method(method_) || target.empty() || target[0] != '/') {
       return refuse(400, kUnhandled);
     }
+    const size_t limit = raw_ ? raw_->max_bytes : core_.settings.max_body_bytes;
+    if (auto declared = parser_->content_length(); declared && *declared > limit) {
+      return refuse_too_large();
+    }
+    parser_->body_limit(static_cast<std::uint64_t>(limit));  // counts chunks as they come
     keep_alive_ = req.keep_alive();
     if (parser_->is_done()) return on_request();
     if (beast::iequals(req[bhttp::field::expect], "100-continue")) {
@@ -351,6 +361,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void refuse_too_large() {
+    if (raw_) return refuse(413, raw_->too_large);
     refuse(400, "Request body is too large (the limit is " +
                     std::to_string(core_.settings.max_body_bytes / 1024) + " KB).");
   }
@@ -447,7 +458,8 @@ class Session : public std::enable_shared_from_this<Session> {
   std::string method_;
   std::string path_;
   std::string query_;
-  std::string origin_;  // the request's Origin when it is allowed
+  std::string origin_;          // the request's Origin when it is allowed
+  std::optional<RawBody> raw_;  // the request's route takes a raw body
   SteadyClock::time_point started_;
   bool keep_alive_ = false;
   bool linger_ = false;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <typeindex>
 
 namespace mv::storage {
@@ -64,6 +65,14 @@ class Store {
   // Runs `work` in one durable write transaction: committed (and on disk) when
   // `work` returns, rolled back when it throws. Writers run one at a time.
   virtual void write(const std::function<void(Tx&)>& work) = 0;
+  // As write(), for work that reads and changes only one business's records
+  // (`lane`: its id; empty for none). An engine that runs writers side by
+  // side runs the writers of one lane one after another, so two tills of a
+  // shop wait for each other instead of colliding.
+  virtual void write_in_lane(const std::string& lane, const std::function<void(Tx&)>& work) {
+    (void)lane;
+    write(work);
+  }
 };
 
 }  // namespace mv::storage

@@ -47,6 +47,9 @@ class Fields {
   // An object of permission keys to booleans.
   std::map<std::string, bool> grant_map(const char* name);
 
+  // A member of any JSON type, counted as read; none when absent. For lists
+  // and objects, which the caller checks itself.
+  const nlohmann::json* opt_any(const char* name) { return get(name); }
   bool has(const char* name) const { return object_.contains(name); }
   void problem(std::string_view message) { problems_.emplace_back(message); }
 

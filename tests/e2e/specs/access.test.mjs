@@ -64,7 +64,6 @@ test('a shop attendant lands on POS and is offered only what the rights allow', 
     'Finance & Analytics',
     'Finance',
     'Wallet',
-    'Creditors',
     'Logout',
   ]);
 
@@ -136,7 +135,6 @@ test('a branch manager who finds a "settings" tab open sees the owner-gate panel
     'Finance',
     'Wallet',
     'Expenses',
-    'Creditors',
     'Reports',
     'Management',
     'Staff Members',

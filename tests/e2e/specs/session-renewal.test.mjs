@@ -74,7 +74,8 @@ test('an expired access token is renewed and the refused requests resent, unnoti
   await app.dismissToasts();
   const mark = service.log().length;
   await app.clickLabelled('Sync Data');
-  await app.waitForText('Sync complete');
+  const done = 'Sync complete. All data is up to date.';
+  await waitFor(async () => (await app.toasts()).includes(done), { what: 'the sync report' });
 
   const requests = requestsSince(mark).filter((r) => r.method !== 'OPTIONS');
   const renewals = requests.filter((r) => r.path === '/api/v1/auth/refresh');
@@ -105,7 +106,7 @@ test('an expired access token is renewed and the refused requests resent, unnoti
   // Still signed in, with the renewed tokens in the keychain and no error shown.
   assert.equal(await app.hasText(SIGN_IN_TEXT), false);
   assert.deepEqual(
-    (await app.toasts()).filter((m) => m !== 'Sync complete'),
+    (await app.toasts()).filter((m) => m !== done),
     [],
   );
   const renewed = await app.keychainSession();

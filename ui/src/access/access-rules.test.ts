@@ -123,18 +123,23 @@ describe('role helpers', () => {
 
 describe('page rules', () => {
   it('pages without a key are never hidden by permission', () => {
-    for (const id of [
-      'dashboard',
-      'invoices',
-      'wallet',
-      'creditors',
-      'settings',
-      'branches',
-      'no_such_page',
-    ]) {
+    for (const id of ['dashboard', 'invoices', 'wallet', 'settings', 'branches', 'no_such_page']) {
       expect(isPageAllowed(attendant({}), id)).toBe(true);
     }
   });
+
+  it.each<[string, Record<string, boolean>, boolean, boolean]>([
+    ['nothing', {}, false, false],
+    ['debtors', { view_debtors: true }, true, false],
+    ['creditors', { view_creditors: true }, false, true],
+    ['managing creditors', { manage_creditors: true }, false, true],
+  ])(
+    'a member granted %s sees the debtors page %s and the creditors page %s',
+    (_n, grant, debtors, creditors) => {
+      expect(isPageAllowed(attendant(grant), 'debtors')).toBe(debtors);
+      expect(isPageAllowed(attendant(grant), 'creditors')).toBe(creditors);
+    },
+  );
 
   it('an attendant managing inventory reaches the inventory pages', () => {
     const user = attendant({ manage_inventory: true });

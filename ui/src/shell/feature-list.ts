@@ -3,7 +3,15 @@
 // (each module states its own places in menus and lists).
 export { default as checkout } from '@/features/checkout';
 export { default as customers } from '@/features/customers';
+export { default as dashboard } from '@/features/dashboard';
+export { default as debts } from '@/features/debts';
+export { default as documents } from '@/features/documents';
+export { default as expenses } from '@/features/expenses';
 export { default as planned } from '@/features/planned';
 export { default as receipt } from '@/features/receipt';
+export { default as reports } from '@/features/reports';
 export { default as salesHistory } from '@/features/sales-history';
+export { default as settings } from '@/features/settings';
+export { default as staff } from '@/features/staff';
 export { default as stock } from '@/features/stock';
+export { default as suppliers } from '@/features/suppliers';

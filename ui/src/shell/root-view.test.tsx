@@ -1,11 +1,8 @@
-import { act, cleanup, configure, render as renderPlain, screen } from '@testing-library/react';
+import { act, cleanup, render as renderPlain, screen } from '@testing-library/react';
 import { StrictMode, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '@/core/session/auth-store';
 import { initialWorkspaceFields, useWorkspaceStore } from './workspace/workspace-store';
-
-// Lazy pages resolve on a later tick; a busy CI machine needs more than the default second.
-configure({ asyncUtilTimeout: 10_000 });
 
 // The sync-down and the queue replays talk to the service, which does not run
 // in unit tests; their own behaviour is tested beside them.
@@ -60,12 +57,16 @@ afterEach(() => {
 
 const signInWorkRuns = () => offline.syncDown.mock.calls.length;
 
+// The owner's first tab is the dashboard: its loading line, or its cards once
+// its request has been answered (here it fails at once: no service runs).
+const DASHBOARD_SHOWN = /^(Loading dashboard\.\.\.|Today's Sales)$/;
+
 describe('root view', () => {
   it('restores a saved session: Loading…, then the frame, with the sign-in work run once', async () => {
     saveSession(owner);
     render(<RootView />);
     expect(screen.getByText('Loading…')).toBeTruthy();
-    expect(await screen.findByText('Work in Progress: dashboard')).toBeTruthy();
+    expect(await screen.findByText(DASHBOARD_SHOWN)).toBeTruthy();
     expect(screen.getByText('AD')).toBeTruthy();
     expect(signInWorkRuns()).toBe(1);
     expect(offline.replayOfflineQueues).toHaveBeenCalledTimes(1);
@@ -76,7 +77,7 @@ describe('root view', () => {
   it('does not repeat the sign-in work when the user record is merged', async () => {
     saveSession(owner);
     render(<RootView />);
-    await screen.findByText('Work in Progress: dashboard');
+    await screen.findByText(DASHBOARD_SHOWN);
     act(() => {
       useAuthStore.getState().applyRefreshedSession({
         accessToken: 'access-2',
@@ -99,7 +100,7 @@ describe('root view', () => {
   it('signing out returns to the sign-in screen; the next sign-in runs the work again', async () => {
     saveSession(owner);
     render(<RootView />);
-    await screen.findByText('Work in Progress: dashboard');
+    await screen.findByText(DASHBOARD_SHOWN);
     act(() => useAuthStore.getState().logout());
     expect(await screen.findByText('Sign in to your POS business')).toBeTruthy();
     act(() =>
@@ -118,7 +119,7 @@ describe('root view', () => {
   it('refreshes the session every hour while signed in, and stops at sign-out', async () => {
     saveSession(owner);
     render(<RootView />);
-    await screen.findByText('Work in Progress: dashboard');
+    await screen.findByText(DASHBOARD_SHOWN);
     vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
     // Re-arm the timer under the fake clock: sign out and back in.
     act(() => useAuthStore.getState().logout());
@@ -139,7 +140,7 @@ describe('root view', () => {
     saveSession({ ...owner, requirePasswordChange: true });
     render(<RootView />);
     expect(await screen.findByText('Security Checkpoint')).toBeTruthy();
-    expect(await screen.findByText('Work in Progress: dashboard')).toBeTruthy();
+    expect(await screen.findByText(DASHBOARD_SHOWN)).toBeTruthy();
   });
 
   it('writes the theme flag to the document root', async () => {

@@ -135,11 +135,25 @@ CREATE TABLE idempotency_keys (
 );
 )SQL";
 
+// Sign-in failures, registrations and reset requests counted per key
+// (storage/attempt_repo.h), here rather than in each instance's memory so
+// that instances sharing the database limit them together.
+const char* const kAttemptCounts = R"SQL(
+CREATE TABLE attempt_counts (
+  key TEXT COLLATE "C" PRIMARY KEY,
+  count INTEGER NOT NULL,
+  first_at BIGINT NOT NULL,
+  last_at BIGINT NOT NULL
+);
+CREATE INDEX attempt_counts_by_last ON attempt_counts(last_at);
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> account_migrations() {
   return {
       {1, kFoundingTables},
+      {2, kAttemptCounts},
   };
 }
 

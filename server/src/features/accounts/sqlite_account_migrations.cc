@@ -131,11 +131,25 @@ CREATE TABLE idempotency_keys (
 ) WITHOUT ROWID;
 )SQL";
 
+// Sign-in failures, registrations and reset requests counted per key
+// (storage/attempt_repo.h), here rather than in each instance's memory so
+// that instances sharing the database limit them together.
+const char* const kAttemptCounts = R"SQL(
+CREATE TABLE attempt_counts (
+  key TEXT PRIMARY KEY,
+  count INTEGER NOT NULL,
+  first_at INTEGER NOT NULL,
+  last_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX attempt_counts_by_last ON attempt_counts(last_at);
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> account_migrations() {
   return {
       {1, kFoundingTables, 1},
+      {2, kAttemptCounts},
   };
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "features/accounts/account_family.h"
+#include "features/accounts/account_rows.h"
 #include "features/accounts/session_repo.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
@@ -21,35 +22,15 @@ class SqliteSessionRepo : public SessionRepo {
   }
 
   void insert_refresh(const RefreshTokenRow& r) override {
-    Query(db_,
-          "INSERT INTO refresh_tokens(id, family_id, user_id, business_id, token_hash, "
-          "expires_at) VALUES (?,?,?,?,?,?)")
-        .bind(r.id)
-        .bind(r.family_id)
-        .bind(r.user_id)
-        .bind(r.business_id)
-        .bind(r.token_hash)
-        .bind(r.expires_at)
-        .run();
+    Query q(db_, "INSERT INTO refresh_tokens(" MV_REFRESH_TOKEN_COLUMNS ") VALUES (?,?,?,?,?,?)");
+    bind_refresh_token(q, r).run();
   }
 
   std::optional<RefreshTokenRow> find_refresh(const std::string& token_hash) override {
-    Query q(db_,
-            "SELECT t.id, t.family_id, t.user_id, t.business_id, t.token_hash, t.expires_at, "
-            "t.rotated_at, f.revoked FROM refresh_tokens t JOIN session_families f ON "
-            "f.id = t.family_id WHERE t.token_hash = ?");
+    Query q(db_, MV_REFRESH_TOKEN_SELECT " WHERE t.token_hash = ?");
     q.bind(token_hash);
     if (!q.next()) return std::nullopt;
-    RefreshTokenRow r;
-    r.id = q.text(0);
-    r.family_id = q.text(1);
-    r.user_id = q.text(2);
-    r.business_id = q.text(3);
-    r.token_hash = q.text(4);
-    r.expires_at = q.int64(5);
-    r.rotated_at = q.opt_int64(6);
-    r.family_revoked = q.int64(7) != 0;
-    return r;
+    return read_refresh_token(q);
   }
 
   void mark_rotated(const std::string& refresh_id, int64_t now) override {
@@ -60,31 +41,15 @@ class SqliteSessionRepo : public SessionRepo {
   }
 
   void insert_access(const AccessTokenRow& r) override {
-    Query(db_,
-          "INSERT INTO access_tokens(token_hash, family_id, user_id, business_id, expires_at) "
-          "VALUES (?,?,?,?,?)")
-        .bind(r.token_hash)
-        .bind(r.family_id)
-        .bind(r.user_id)
-        .bind(r.business_id)
-        .bind(r.expires_at)
-        .run();
+    Query q(db_, "INSERT INTO access_tokens(" MV_ACCESS_TOKEN_COLUMNS ") VALUES (?,?,?,?,?)");
+    bind_access_token(q, r).run();
   }
 
   std::optional<AccessTokenRow> find_access(const std::string& token_hash) override {
-    Query q(db_,
-            "SELECT a.token_hash, a.family_id, a.user_id, a.business_id, a.expires_at FROM "
-            "access_tokens a JOIN session_families f ON f.id = a.family_id "
-            "WHERE a.token_hash = ? AND f.revoked = 0");
+    Query q(db_, MV_ACCESS_TOKEN_SELECT " WHERE a.token_hash = ? AND f.revoked = 0");
     q.bind(token_hash);
     if (!q.next()) return std::nullopt;
-    AccessTokenRow r;
-    r.token_hash = q.text(0);
-    r.family_id = q.text(1);
-    r.user_id = q.text(2);
-    r.business_id = q.text(3);
-    r.expires_at = q.int64(4);
-    return r;
+    return read_access_token(q);
   }
 
   void revoke_family(const std::string& family_id) override {
@@ -117,32 +82,16 @@ class SqlitePasswordResetRepo : public PasswordResetRepo {
 
   void replace(const PasswordResetRow& r) override {
     Query(db_, "DELETE FROM password_resets WHERE user_id = ?").bind(r.user_id).run();
-    Query(db_,
-          "INSERT INTO password_resets(id, user_id, code_hash, expires_at, attempts, used) "
-          "VALUES (?,?,?,?,?,?)")
-        .bind(r.id)
-        .bind(r.user_id)
-        .bind(r.code_hash)
-        .bind(r.expires_at)
-        .bind(r.attempts)
-        .bind(r.used)
-        .run();
+    Query q(db_, "INSERT INTO password_resets(" MV_PASSWORD_RESET_COLUMNS ") VALUES (?,?,?,?,?,?)");
+    bind_password_reset(q, r).run();
   }
 
   std::optional<PasswordResetRow> find_open(const std::string& user_id) override {
-    Query q(db_,
-            "SELECT id, user_id, code_hash, expires_at, attempts, used FROM password_resets "
-            "WHERE user_id = ? AND used = 0");
+    Query q(db_, "SELECT " MV_PASSWORD_RESET_COLUMNS
+                 " FROM password_resets WHERE user_id = ? AND used = 0");
     q.bind(user_id);
     if (!q.next()) return std::nullopt;
-    PasswordResetRow r;
-    r.id = q.text(0);
-    r.user_id = q.text(1);
-    r.code_hash = q.text(2);
-    r.expires_at = q.int64(3);
-    r.attempts = static_cast<int>(q.int64(4));
-    r.used = q.int64(5) != 0;
-    return r;
+    return read_password_reset(q);
   }
 
   void set_attempts(const std::string& id, int attempts) override {

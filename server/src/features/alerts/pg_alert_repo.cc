@@ -3,6 +3,7 @@
 
 #include "features/alerts/alert_family.h"
 #include "features/alerts/alert_repo.h"
+#include "features/alerts/alert_rows.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
@@ -25,11 +26,10 @@ class PgAlertDismissalRepo : public AlertDismissalRepo {
   }
 
   std::map<std::string, int64_t> all(const std::string& business_id) override {
-    Query q(db_, "SELECT alert_id, dismissed_at FROM alert_dismissals WHERE business_id = $1");
+    Query q(db_,
+            "SELECT " MV_ALERT_DISMISSAL_COLUMNS " FROM alert_dismissals WHERE business_id = $1");
     q.bind(business_id);
-    std::map<std::string, int64_t> out;
-    while (q.next()) out[q.text(0)] = q.int64(1);
-    return out;
+    return read_dismissals(q);
   }
 
  private:

@@ -3,50 +3,20 @@
 
 #include "features/branches/branch_family.h"
 #include "features/branches/branch_repo.h"
+#include "features/branches/branch_rows.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
 namespace mv::storage::sqlite {
 namespace {
 
-// Column lists as macros so that each query stays one string literal.
-#define MV_BRANCH_COLUMNS \
-  "id, business_id, branch_name, location, address, email, phone, status, created_at, updated_at"
-
-BranchRow read_branch(const Query& q) {
-  BranchRow r;
-  r.id = q.text(0);
-  r.business_id = q.text(1);
-  r.branch_name = q.text(2);
-  r.location = q.text(3);
-  r.address = q.text(4);
-  r.email = q.text(5);
-  r.phone = q.text(6);
-  r.status = q.text(7);
-  r.created_at = q.int64(8);
-  r.updated_at = q.int64(9);
-  return r;
-}
-
 class SqliteBranchRepo : public BranchRepo {
  public:
   explicit SqliteBranchRepo(Db& db) : db_(db) {}
 
   void insert(const BranchRow& r) override {
-    Query(db_,
-          "INSERT INTO branches(id, business_id, branch_name, location, address, email, phone, "
-          "status, created_at, updated_at) VALUES (?,?,?,?,?,?,?,?,?,?)")
-        .bind(r.id)
-        .bind(r.business_id)
-        .bind(r.branch_name)
-        .bind(r.location)
-        .bind(r.address)
-        .bind(r.email)
-        .bind(r.phone)
-        .bind(r.status)
-        .bind(r.created_at)
-        .bind(r.updated_at)
-        .run();
+    Query q(db_, "INSERT INTO branches(" MV_BRANCH_COLUMNS ") VALUES (?,?,?,?,?,?,?,?,?,?)");
+    bind_branch(q, r).run();
   }
 
   std::optional<BranchRow> find(const std::string& business_id, const std::string& id) override {
@@ -69,19 +39,10 @@ class SqliteBranchRepo : public BranchRepo {
   }
 
   void update(const BranchRow& r) override {
-    Query(db_,
-          "UPDATE branches SET branch_name = ?, location = ?, address = ?, email = ?, phone = ?, "
-          "status = ?, updated_at = ? WHERE business_id = ? AND id = ? AND deleted_at IS NULL")
-        .bind(r.branch_name)
-        .bind(r.location)
-        .bind(r.address)
-        .bind(r.email)
-        .bind(r.phone)
-        .bind(r.status)
-        .bind(r.updated_at)
-        .bind(r.business_id)
-        .bind(r.id)
-        .run();
+    Query q(db_,
+            "UPDATE branches SET branch_name = ?, location = ?, address = ?, email = ?, phone = ?, "
+            "status = ?, updated_at = ? WHERE business_id = ? AND id = ? AND deleted_at IS NULL");
+    bind_branch_update(q, r).run();
   }
 
   void remove(const std::string& business_id, const std::string& id, int64_t now) override {

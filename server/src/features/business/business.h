@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "domain/rights.h"
@@ -15,5 +17,17 @@ struct BusinessProfile {
 };
 
 BusinessProfile business_profile(storage::Tx& tx, const Actor& actor);
+
+// Branding members to change; absent ones keep their stored value.
+struct BrandingChanges {
+  std::optional<std::string> website;
+  std::optional<std::string> contact_email;
+  std::optional<std::string> contact_phone;
+  std::optional<std::string> logo;
+  std::optional<std::string> owner_signature;
+  std::optional<std::vector<std::string>> brand_colors;
+};
+
+BusinessProfile update_branding(storage::Tx& tx, const Actor& actor, const BrandingChanges& in);
 
 }  // namespace mv::domain

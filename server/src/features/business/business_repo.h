@@ -30,6 +30,8 @@ class BusinessRepo {
   virtual ~BusinessRepo() = default;
   virtual void insert(const BusinessRow& row) = 0;
   virtual std::optional<BusinessRow> find(const std::string& business_id) = 0;
+  // Writes the branding members (website to brand colours) of `row`.
+  virtual void update_branding(const BusinessRow& row) = 0;
 };
 
 }  // namespace mv::storage

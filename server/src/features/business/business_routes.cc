@@ -1,5 +1,6 @@
 #include "features/business/business.h"
 #include "features/business/business_family.h"
+#include "features/business/business_requests.h"
 #include "features/business/business_views.h"
 #include "http/router.h"
 #include "storage/store.h"
@@ -12,6 +13,16 @@ void add_business_routes(Router& r) {
   r.add("GET", "/business/profile", domain::Rule::signed_in(), [](RequestContext& ctx) {
     return ctx.read([&](storage::Tx& tx) {
       return json_reply(200, profile_json(domain::business_profile(tx, ctx.actor())));
+    });
+  });
+
+  r.add("PATCH", "/business/update-profile", domain::Rule::owner(), [](RequestContext& ctx) {
+    auto in = validation::read_branding_changes(ctx.body());
+    return ctx.write([&](storage::Tx& tx) {
+      auto p = domain::update_branding(tx, ctx.actor(), in);
+      return json_reply(
+          200,
+          {{"success", true}, {"message", "Business profile updated."}, {"data", profile_json(p)}});
     });
   });
 }

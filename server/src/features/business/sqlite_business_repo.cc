@@ -1,9 +1,8 @@
 #include <string>
-#include <vector>
 
 #include "features/business/business_family.h"
 #include "features/business/business_repo.h"
-#include "features/business/stored_colors.h"
+#include "features/business/business_rows.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
@@ -15,48 +14,23 @@ class SqliteBusinessRepo : public BusinessRepo {
   explicit SqliteBusinessRepo(Db& db) : db_(db) {}
 
   void insert(const BusinessRow& r) override {
-    Query(db_,
-          "INSERT INTO businesses(id, name, email, phone, address, business_type, website, "
-          "contact_email, contact_phone, logo, owner_signature, brand_colors, created_at) "
-          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
-        .bind(r.id)
-        .bind(r.name)
-        .bind(r.email)
-        .bind(r.phone)
-        .bind(r.address)
-        .bind(r.business_type)
-        .bind(r.website)
-        .bind(r.contact_email)
-        .bind(r.contact_phone)
-        .bind(r.logo)
-        .bind(r.owner_signature)
-        .bind(join_colors(r.brand_colors))
-        .bind(r.created_at)
-        .run();
+    Query q(db_,
+            "INSERT INTO businesses(" MV_BUSINESS_COLUMNS ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    bind_business(q, r).run();
   }
 
   std::optional<BusinessRow> find(const std::string& id) override {
-    Query q(db_,
-            "SELECT id, name, email, phone, address, business_type, website, contact_email, "
-            "contact_phone, logo, owner_signature, brand_colors, created_at FROM businesses "
-            "WHERE id = ?");
+    Query q(db_, "SELECT " MV_BUSINESS_COLUMNS " FROM businesses WHERE id = ?");
     q.bind(id);
     if (!q.next()) return std::nullopt;
-    BusinessRow r;
-    r.id = q.text(0);
-    r.name = q.text(1);
-    r.email = q.text(2);
-    r.phone = q.text(3);
-    r.address = q.text(4);
-    r.business_type = q.text(5);
-    r.website = q.text(6);
-    r.contact_email = q.text(7);
-    r.contact_phone = q.text(8);
-    r.logo = q.text(9);
-    r.owner_signature = q.text(10);
-    r.brand_colors = split_colors(q.text(11));
-    r.created_at = q.int64(12);
-    return r;
+    return read_business(q);
+  }
+
+  void update_branding(const BusinessRow& r) override {
+    Query q(db_,
+            "UPDATE businesses SET website = ?, contact_email = ?, contact_phone = ?, logo = ?, "
+            "owner_signature = ?, brand_colors = ? WHERE id = ?");
+    bind_branding(q, r).run();
   }
 
  private:

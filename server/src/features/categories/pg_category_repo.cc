@@ -4,46 +4,25 @@
 
 #include "features/categories/category_family.h"
 #include "features/categories/category_repo.h"
+#include "features/categories/category_rows.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
 namespace mv::storage::postgres {
 namespace {
 
-CategoryRow read_category(const Query& q) {
-  CategoryRow r;
-  r.id = q.text(0);
-  r.business_id = q.text(1);
-  r.name = q.text(2);
-  r.description = q.text(3);
-  r.is_active = q.int64(4) != 0;
-  r.created_at = q.int64(5);
-  r.updated_at = q.int64(6);
-  return r;
-}
-
 class PgCategoryRepo : public CategoryRepo {
  public:
   explicit PgCategoryRepo(Db& db) : db_(db) {}
 
   void insert(const CategoryRow& r) override {
-    Query(db_,
-          "INSERT INTO categories(id, business_id, name, description, is_active, created_at, "
-          "updated_at) VALUES ($1,$2,$3,$4,$5,$6,$7)")
-        .bind(r.id)
-        .bind(r.business_id)
-        .bind(r.name)
-        .bind(r.description)
-        .bind(r.is_active)
-        .bind(r.created_at)
-        .bind(r.updated_at)
-        .run();
+    Query q(db_, "INSERT INTO categories(" MV_CATEGORY_COLUMNS ") VALUES ($1,$2,$3,$4,$5,$6,$7)");
+    bind_category(q, r).run();
   }
 
   std::optional<CategoryRow> find(const std::string& business_id, const std::string& id) override {
     Query q(db_,
-            "SELECT id, business_id, name, description, is_active, created_at, updated_at "
-            "FROM categories WHERE business_id = $1 AND id = $2");
+            "SELECT " MV_CATEGORY_COLUMNS " FROM categories WHERE business_id = $1 AND id = $2");
     q.bind(business_id).bind(id);
     if (!q.next()) return std::nullopt;
     return read_category(q);
@@ -54,10 +33,9 @@ class PgCategoryRepo : public CategoryRepo {
     // Names compare with ASCII letters folded, as SQLite's NOCASE and the
     // unique index on categories do; a NULL limit is PostgreSQL's "no limit"
     // (a negative one is an error there).
-    Query q(db_,
-            "SELECT id, business_id, name, description, is_active, created_at, updated_at "
-            "FROM categories WHERE business_id = $1 "
-            "ORDER BY lower(name COLLATE \"C\"), id COLLATE \"C\" LIMIT $2 OFFSET $3");
+    Query q(db_, "SELECT " MV_CATEGORY_COLUMNS
+                 " FROM categories WHERE business_id = $1 "
+                 "ORDER BY lower(name COLLATE \"C\"), id COLLATE \"C\" LIMIT $2 OFFSET $3");
     q.bind(business_id).bind(limit < 0 ? std::nullopt : std::optional<int64_t>(limit)).bind(offset);
     std::vector<CategoryRow> out;
     while (q.next()) out.push_back(read_category(q));
@@ -81,16 +59,10 @@ class PgCategoryRepo : public CategoryRepo {
   }
 
   void update(const CategoryRow& r) override {
-    Query(db_,
-          "UPDATE categories SET name = $1, description = $2, is_active = $3, updated_at = $4 "
-          "WHERE business_id = $5 AND id = $6")
-        .bind(r.name)
-        .bind(r.description)
-        .bind(r.is_active)
-        .bind(r.updated_at)
-        .bind(r.business_id)
-        .bind(r.id)
-        .run();
+    Query q(db_,
+            "UPDATE categories SET name = $1, description = $2, is_active = $3, updated_at = $4 "
+            "WHERE business_id = $5 AND id = $6");
+    bind_category_update(q, r).run();
   }
 
   void remove(const std::string& business_id, const std::string& id) override {

@@ -3,46 +3,24 @@
 
 #include "features/categories/category_family.h"
 #include "features/categories/category_repo.h"
+#include "features/categories/category_rows.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
 namespace mv::storage::sqlite {
 namespace {
 
-CategoryRow read_category(const Query& q) {
-  CategoryRow r;
-  r.id = q.text(0);
-  r.business_id = q.text(1);
-  r.name = q.text(2);
-  r.description = q.text(3);
-  r.is_active = q.int64(4) != 0;
-  r.created_at = q.int64(5);
-  r.updated_at = q.int64(6);
-  return r;
-}
-
 class SqliteCategoryRepo : public CategoryRepo {
  public:
   explicit SqliteCategoryRepo(Db& db) : db_(db) {}
 
   void insert(const CategoryRow& r) override {
-    Query(db_,
-          "INSERT INTO categories(id, business_id, name, description, is_active, created_at, "
-          "updated_at) VALUES (?,?,?,?,?,?,?)")
-        .bind(r.id)
-        .bind(r.business_id)
-        .bind(r.name)
-        .bind(r.description)
-        .bind(r.is_active)
-        .bind(r.created_at)
-        .bind(r.updated_at)
-        .run();
+    Query q(db_, "INSERT INTO categories(" MV_CATEGORY_COLUMNS ") VALUES (?,?,?,?,?,?,?)");
+    bind_category(q, r).run();
   }
 
   std::optional<CategoryRow> find(const std::string& business_id, const std::string& id) override {
-    Query q(db_,
-            "SELECT id, business_id, name, description, is_active, created_at, updated_at "
-            "FROM categories WHERE business_id = ? AND id = ?");
+    Query q(db_, "SELECT " MV_CATEGORY_COLUMNS " FROM categories WHERE business_id = ? AND id = ?");
     q.bind(business_id).bind(id);
     if (!q.next()) return std::nullopt;
     return read_category(q);
@@ -50,10 +28,9 @@ class SqliteCategoryRepo : public CategoryRepo {
 
   std::vector<CategoryRow> list(const std::string& business_id, int64_t offset,
                                 int64_t limit) override {
-    Query q(db_,
-            "SELECT id, business_id, name, description, is_active, created_at, updated_at "
-            "FROM categories WHERE business_id = ? ORDER BY name COLLATE NOCASE, id "
-            "LIMIT ? OFFSET ?");
+    Query q(db_, "SELECT " MV_CATEGORY_COLUMNS
+                 " FROM categories WHERE business_id = ? ORDER BY name COLLATE NOCASE, id "
+                 "LIMIT ? OFFSET ?");
     q.bind(business_id).bind(limit).bind(offset);
     std::vector<CategoryRow> out;
     while (q.next()) out.push_back(read_category(q));
@@ -76,16 +53,10 @@ class SqliteCategoryRepo : public CategoryRepo {
   }
 
   void update(const CategoryRow& r) override {
-    Query(db_,
-          "UPDATE categories SET name = ?, description = ?, is_active = ?, updated_at = ? "
-          "WHERE business_id = ? AND id = ?")
-        .bind(r.name)
-        .bind(r.description)
-        .bind(r.is_active)
-        .bind(r.updated_at)
-        .bind(r.business_id)
-        .bind(r.id)
-        .run();
+    Query q(db_,
+            "UPDATE categories SET name = ?, description = ?, is_active = ?, updated_at = ? "
+            "WHERE business_id = ? AND id = ?");
+    bind_category_update(q, r).run();
   }
 
   void remove(const std::string& business_id, const std::string& id) override {

@@ -3,56 +3,21 @@
 
 #include "features/documents/document_family.h"
 #include "features/documents/document_repo.h"
+#include "features/documents/document_rows.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
 namespace mv::storage::postgres {
 namespace {
 
-#define MV_DOCUMENT_COLUMNS                                                               \
-  "row_id, business_id, kind, doc_id, client, amount_kobo, date, due, validity, status, " \
-  "client_created_at, created_by, created_at"
-
-DocumentRow read_document(const Query& q) {
-  DocumentRow r;
-  int c = 0;
-  r.row_id = q.text(c++);
-  r.business_id = q.text(c++);
-  r.kind = q.text(c++);
-  r.doc_id = q.text(c++);
-  r.client = q.text(c++);
-  r.amount_kobo = q.int64(c++);
-  r.date = q.text(c++);
-  r.due = q.text(c++);
-  r.validity = q.text(c++);
-  r.status = q.text(c++);
-  r.client_created_at = q.opt_text(c++);
-  r.created_by = q.text(c++);
-  r.created_at = q.int64(c++);
-  return r;
-}
-
 class PgDocumentRepo : public DocumentRepo {
  public:
   explicit PgDocumentRepo(Db& db) : db_(db) {}
 
   void insert(const DocumentRow& r) override {
-    Query(db_, "INSERT INTO documents(" MV_DOCUMENT_COLUMNS
-               ") VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13)")
-        .bind(r.row_id)
-        .bind(r.business_id)
-        .bind(r.kind)
-        .bind(r.doc_id)
-        .bind(r.client)
-        .bind(r.amount_kobo)
-        .bind(r.date)
-        .bind(r.due)
-        .bind(r.validity)
-        .bind(r.status)
-        .bind(r.client_created_at)
-        .bind(r.created_by)
-        .bind(r.created_at)
-        .run();
+    Query q(db_, "INSERT INTO documents(" MV_DOCUMENT_COLUMNS
+                 ") VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13)");
+    bind_document(q, r).run();
   }
 
   std::vector<DocumentRow> list(const std::string& business_id, const std::string& kind,

@@ -41,6 +41,11 @@ class ExpenseRepo {
   virtual std::vector<ExpenseRow> list(const std::string& business_id, const ExpenseFilter& filter,
                                        int64_t offset, int64_t limit) = 0;
   virtual int64_t count(const std::string& business_id, const ExpenseFilter& filter) = 0;
+  virtual std::optional<ExpenseRow> find(const std::string& business_id, const std::string& id) = 0;
+  // Title, description, category, amount, date, branch and updated_at.
+  virtual void update(const ExpenseRow& row) = 0;
+  // Removed expenses disappear from every read.
+  virtual void remove(const std::string& business_id, const std::string& id, int64_t now) = 0;
 };
 
 }  // namespace mv::storage

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,41 @@ class PgExpenseRepo : public ExpenseRepo {
     Query q(db_, sql.c_str());
     bind_expense_filter(q, business_id, filter);
     return q.next() ? q.int64(0) : 0;
+  }
+
+  std::optional<ExpenseRow> find(const std::string& business_id, const std::string& id) override {
+    Query q(db_, "SELECT " MV_EXPENSE_COLUMNS MV_EXPENSE_FROM
+                 " WHERE e.business_id = $1 AND e.id = $2 AND e.deleted_at IS NULL");
+    q.bind(business_id).bind(id);
+    if (!q.next()) return std::nullopt;
+    return read_expense(q);
+  }
+
+  void update(const ExpenseRow& r) override {
+    Query(db_,
+          "UPDATE expenses SET branch_id = $3, title = $4, description = $5, category = $6, "
+          "amount_kobo = $7, date = $8, updated_at = $9 WHERE business_id = $1 AND id = $2 AND "
+          "deleted_at IS NULL")
+        .bind(r.business_id)
+        .bind(r.id)
+        .bind(r.branch_id)
+        .bind(r.title)
+        .bind(r.description)
+        .bind(r.category)
+        .bind(r.amount_kobo)
+        .bind(r.date)
+        .bind(r.updated_at)
+        .run();
+  }
+
+  void remove(const std::string& business_id, const std::string& id, int64_t now) override {
+    Query(db_,
+          "UPDATE expenses SET deleted_at = $3 WHERE business_id = $1 AND id = $2 AND deleted_at "
+          "IS NULL")
+        .bind(business_id)
+        .bind(id)
+        .bind(now)
+        .run();
   }
 
  private:

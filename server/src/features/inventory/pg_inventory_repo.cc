@@ -1,4 +1,3 @@
-#include <array>
 #include <string>
 #include <utility>
 
@@ -261,29 +260,26 @@ class PgInventoryRepo : public InventoryRepo {
   }
 
   // Adds a price row for each package whose selling price differs from the
-  // last one recorded (every package, for a new item).
+  // last one recorded (every package, for a new item). One statement for all
+  // five packages: each statement is a round trip to the server.
   void record_prices(const InventoryItemRow& r, int64_t at_ms) {
-    const std::array<std::pair<const char*, int64_t>, 5> prices{{
-        {"carton", r.packages[kCarton].selling_kobo},
-        {"roll", r.packages[kRoll].selling_kobo},
-        {"pack", r.packages[kPack].selling_kobo},
-        {"box", r.packages[kBox].selling_kobo},
-        {"piece", r.piece_selling_kobo},
-    }};
-    for (const auto& [package_type, kobo] : prices) {
-      Query(db_,
-            "INSERT INTO inventory_prices(business_id, item_id, package_type, selling_kobo, "
-            "effective_from) SELECT $1::text, $2::text, $3::text, $4::bigint, $5::bigint "
-            "WHERE (SELECT selling_kobo FROM inventory_prices WHERE business_id = $1 AND "
-            "item_id = $2 AND package_type = $3 ORDER BY effective_from DESC, seq DESC LIMIT 1) "
-            "IS DISTINCT FROM $4")
-          .bind(r.business_id)
-          .bind(r.id)
-          .bind(std::string(package_type))
-          .bind(kobo)
-          .bind(at_ms)
-          .run();
-    }
+    Query(db_,
+          "INSERT INTO inventory_prices(business_id, item_id, package_type, selling_kobo, "
+          "effective_from) SELECT $1::text, $2::text, p.package_type, p.kobo, $3::bigint FROM "
+          "(VALUES (1, 'carton', $4::bigint), (2, 'roll', $5::bigint), (3, 'pack', $6::bigint), "
+          "(4, 'box', $7::bigint), (5, 'piece', $8::bigint)) AS p(n, package_type, kobo) "
+          "WHERE (SELECT selling_kobo FROM inventory_prices WHERE business_id = $1 AND "
+          "item_id = $2 AND package_type = p.package_type COLLATE \"C\" ORDER BY "
+          "effective_from DESC, seq DESC LIMIT 1) IS DISTINCT FROM p.kobo ORDER BY p.n")
+        .bind(r.business_id)
+        .bind(r.id)
+        .bind(at_ms)
+        .bind(r.packages[kCarton].selling_kobo)
+        .bind(r.packages[kRoll].selling_kobo)
+        .bind(r.packages[kPack].selling_kobo)
+        .bind(r.packages[kBox].selling_kobo)
+        .bind(r.piece_selling_kobo)
+        .run();
   }
 
   void insert_adjustment(const StockAdjustmentRow& r) override {

@@ -250,14 +250,14 @@ class PgSaleRepo : public SaleRepo {
   }
 
   void insert(const SaleRow& r) override {
-    Query(
-        db_,
-        "INSERT INTO sales(id, business_id, branch_id, invoice_seq, invoice_no, cashier_id, "
-        "customer_id, customer_name, customer_phone, customer_email, customer_type, "
-        "payment_method, is_split, split_cash_kobo, split_bank_kobo, subtotal_kobo, "
-        "line_discount_kobo, global_discount_kobo, total_kobo, amount_paid_kobo, balance_kobo, "
-        "debt_id, status, created_at) VALUES "
-        "($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17,$18,$19,$20,$21,$22,$23,$24)")
+    Query(db_,
+          "INSERT INTO sales(id, business_id, branch_id, invoice_seq, invoice_no, cashier_id, "
+          "customer_id, customer_name, customer_phone, customer_email, customer_type, "
+          "payment_method, is_split, split_cash_kobo, split_bank_kobo, subtotal_kobo, "
+          "line_discount_kobo, global_discount_kobo, total_kobo, amount_paid_kobo, balance_kobo, "
+          "debt_id, status, created_at, sold_at) VALUES "
+          "($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13,$14,$15,$16,$17,$18,$19,$20,$21,$22,$23,$24,"
+          "$25)")
         .bind(r.id)
         .bind(r.business_id)
         .bind(r.branch_id)
@@ -282,13 +282,14 @@ class PgSaleRepo : public SaleRepo {
         .bind(r.debt_id)
         .bind(r.status)
         .bind(r.created_at)
+        .bind(r.sold_at)
         .run();
     int64_t n = 0;
     for (const auto& l : r.lines) {
       Query(db_,
             "INSERT INTO sale_lines(sale_id, line_no, business_id, item_id, name, category, "
-            "category_name, package_type, quantity_q, selling_kobo, discount_kobo) "
-            "VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11)")
+            "category_name, package_type, quantity_q, selling_kobo, discount_kobo, buying_kobo) "
+            "VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12)")
           .bind(r.id)
           .bind(n++)
           .bind(r.business_id)
@@ -300,6 +301,7 @@ class PgSaleRepo : public SaleRepo {
           .bind(l.quantity_q)
           .bind(l.selling_kobo)
           .bind(l.discount_kobo)
+          .bind(l.buying_kobo)
           .run();
     }
   }
@@ -346,13 +348,16 @@ class PgSaleRepo : public SaleRepo {
                       int64_t today_ms, int64_t week_ms) override {
     // One pass over the business's sales. A split counts its cash part first
     // (never more than the total) and the rest as bank, so the two always add
-    // up to the sale's total.
+    // up to the sale's total. What a part-payment or debt sale took at the
+    // counter is cash in the drawer, so it counts as today's cash.
     std::string sql =
         "SELECT "
         "COALESCE(wide_sum(CASE WHEN s.created_at >= $1::bigint THEN s.total_kobo END), 0), "
         "COALESCE(wide_sum(CASE WHEN s.created_at >= $1::bigint THEN CASE "
         "  WHEN s.is_split <> 0 THEN LEAST(s.split_cash_kobo, s.total_kobo) "
-        "  WHEN s.payment_method = 'cash' THEN s.total_kobo ELSE 0 END END), 0), "
+        "  WHEN s.payment_method = 'cash' THEN s.total_kobo "
+        "  WHEN s.payment_method IN ('partial', 'debt') THEN s.amount_paid_kobo "
+        "  ELSE 0 END END), 0), "
         "COALESCE(wide_sum(CASE WHEN s.created_at >= $1::bigint THEN CASE "
         "  WHEN s.is_split <> 0 THEN s.total_kobo - LEAST(s.split_cash_kobo, s.total_kobo) "
         "  WHEN s.payment_method = 'bank' THEN s.total_kobo ELSE 0 END END), 0), "
@@ -477,6 +482,52 @@ class PgSaleRepo : public SaleRepo {
 
 // ---- debts ----------------------------------------------------------------
 
+#define MV_DEBT_COLUMNS                                                                      \
+  "id, business_id, type, party_name, party_phone, amount_kobo, paid_kobo, remaining_kobo, " \
+  "status, date_incurred, due_date, note, sale_id, customer_id, created_at, updated_at"
+
+DebtRow read_debt(const Query& q) {
+  DebtRow r;
+  int c = 0;
+  r.id = q.text(c++);
+  r.business_id = q.text(c++);
+  r.type = q.text(c++);
+  r.party_name = q.text(c++);
+  r.party_phone = q.text(c++);
+  r.amount_kobo = q.int64(c++);
+  r.paid_kobo = q.int64(c++);
+  r.remaining_kobo = q.int64(c++);
+  r.status = q.text(c++);
+  r.date_incurred = q.text(c++);
+  r.due_date = q.opt_text(c++);
+  r.note = q.text(c++);
+  r.sale_id = q.opt_text(c++);
+  r.customer_id = q.opt_text(c++);
+  r.created_at = q.int64(c++);
+  r.updated_at = q.int64(c++);
+  return r;
+}
+
+// The WHERE of a debts list or count; values are bound by bind_debt_filter in
+// the same order, and the placeholders after them start at `*next`.
+std::string debt_where(const DebtFilter& f, int* next) {
+  int n = 1;
+  auto param = [&n] { return "$" + std::to_string(n++); };
+  std::string sql = " WHERE business_id = " + param() + " AND deleted_at IS NULL";
+  if (f.type) sql += " AND type = " + param();
+  if (f.status) sql += " AND status = " + param();
+  if (f.search) sql += " AND party_name ILIKE " + param() + " ESCAPE '\\'";
+  *next = n;
+  return sql;
+}
+
+void bind_debt_filter(Query& q, const std::string& business_id, const DebtFilter& f) {
+  q.bind(business_id);
+  if (f.type) q.bind(*f.type);
+  if (f.status) q.bind(*f.status);
+  if (f.search) q.bind(like_pattern(*f.search));
+}
+
 class PgDebtRepo : public DebtRepo {
  public:
   explicit PgDebtRepo(Db& db) : db_(db) {}
@@ -507,31 +558,11 @@ class PgDebtRepo : public DebtRepo {
   }
 
   std::optional<DebtRow> find(const std::string& business_id, const std::string& id) override {
-    Query q(db_,
-            "SELECT id, business_id, type, party_name, party_phone, amount_kobo, paid_kobo, "
-            "remaining_kobo, status, date_incurred, due_date, note, sale_id, customer_id, "
-            "created_at, updated_at FROM debts WHERE business_id = $1 AND id = $2 AND "
-            "deleted_at IS NULL");
+    Query q(db_, "SELECT " MV_DEBT_COLUMNS
+                 " FROM debts WHERE business_id = $1 AND id = $2 AND deleted_at IS NULL");
     q.bind(business_id).bind(id);
     if (!q.next()) return std::nullopt;
-    DebtRow r;
-    r.id = q.text(0);
-    r.business_id = q.text(1);
-    r.type = q.text(2);
-    r.party_name = q.text(3);
-    r.party_phone = q.text(4);
-    r.amount_kobo = q.int64(5);
-    r.paid_kobo = q.int64(6);
-    r.remaining_kobo = q.int64(7);
-    r.status = q.text(8);
-    r.date_incurred = q.text(9);
-    r.due_date = q.opt_text(10);
-    r.note = q.text(11);
-    r.sale_id = q.opt_text(12);
-    r.customer_id = q.opt_text(13);
-    r.created_at = q.int64(14);
-    r.updated_at = q.int64(15);
-    return r;
+    return read_debt(q);
   }
 
   std::vector<DebtEntryRow> entries(const std::string& business_id,
@@ -556,6 +587,83 @@ class PgDebtRepo : public DebtRepo {
       out.push_back(std::move(e));
     }
     return out;
+  }
+
+  std::vector<DebtRow> list(const std::string& business_id, const DebtFilter& filter,
+                            int64_t offset, int64_t limit) override {
+    int next = 0;
+    std::string sql = "SELECT " MV_DEBT_COLUMNS " FROM debts" + debt_where(filter, &next);
+    sql += " ORDER BY created_at DESC, id DESC LIMIT $" + std::to_string(next) + " OFFSET $" +
+           std::to_string(next + 1);
+    Query q(db_, sql.c_str());
+    bind_debt_filter(q, business_id, filter);
+    q.bind(limit).bind(offset);
+    std::vector<DebtRow> out;
+    while (q.next()) out.push_back(read_debt(q));
+    return out;
+  }
+
+  int64_t count(const std::string& business_id, const DebtFilter& filter) override {
+    int next = 0;
+    std::string sql = "SELECT COUNT(*) FROM debts" + debt_where(filter, &next);
+    Query q(db_, sql.c_str());
+    bind_debt_filter(q, business_id, filter);
+    return q.next() ? q.int64(0) : 0;
+  }
+
+  void add_entry(const DebtEntryRow& e) override {
+    Query(db_,
+          "INSERT INTO debt_entries(id, debt_id, business_id, kind, amount_kobo, date, note, "
+          "recorded_by_name, created_at) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9)")
+        .bind(e.id)
+        .bind(e.debt_id)
+        .bind(e.business_id)
+        .bind(e.kind)
+        .bind(e.amount_kobo)
+        .bind(e.date)
+        .bind(e.note)
+        .bind(e.recorded_by_name)
+        .bind(e.created_at)
+        .run();
+  }
+
+  DebtEntryTotals entry_totals(const std::string& business_id,
+                               const std::string& debt_id) override {
+    Query q(db_,
+            "SELECT COALESCE(wide_sum(CASE WHEN kind = 'repayment' THEN amount_kobo END), 0), "
+            "COALESCE(wide_sum(CASE WHEN kind = 'addition' THEN amount_kobo END), 0) "
+            "FROM debt_entries WHERE business_id = $1 AND debt_id = $2");
+    q.bind(business_id).bind(debt_id);
+    DebtEntryTotals t;
+    if (q.next()) {
+      t.repaid_kobo = q.int64(0);
+      t.added_kobo = q.int64(1);
+    }
+    return t;
+  }
+
+  void update_totals(const DebtRow& r) override {
+    Query(db_,
+          "UPDATE debts SET amount_kobo = $3, paid_kobo = $4, remaining_kobo = $5, "
+          "status = $6, updated_at = $7 WHERE business_id = $1 AND id = $2")
+        .bind(r.business_id)
+        .bind(r.id)
+        .bind(r.amount_kobo)
+        .bind(r.paid_kobo)
+        .bind(r.remaining_kobo)
+        .bind(r.status)
+        .bind(r.updated_at)
+        .run();
+  }
+
+  void remove(const std::string& business_id, const std::string& id, int64_t now) override {
+    Query(db_,
+          "UPDATE debts SET deleted_at = $3 WHERE business_id = $1 AND id = $2 AND "
+          "deleted_at IS NULL")
+        .bind(business_id)
+        .bind(id)
+        .bind(now)
+        .run();
   }
 
  private:

@@ -40,6 +40,9 @@ struct SaleLineRow {
   int64_t quantity_q = 0;
   int64_t selling_kobo = 0;   // per package unit
   int64_t discount_kobo = 0;  // off the whole line
+  // The item's buying price of the package when it was sold, per package
+  // unit: what the line cost the shop, for its profit.
+  int64_t buying_kobo = 0;
 };
 
 struct SaleRow {
@@ -67,6 +70,9 @@ struct SaleRow {
   std::optional<std::string> debt_id;
   std::string status = "Completed";
   int64_t created_at = 0;
+  // The moment the sale counts at in the figures: when the till rang it up, if
+  // that was within the week before the service stored it, else created_at.
+  int64_t sold_at = 0;
   std::vector<SaleLineRow> lines;
 };
 
@@ -143,6 +149,18 @@ struct DebtRow {
   int64_t updated_at = 0;
 };
 
+struct DebtFilter {
+  std::optional<std::string> type;
+  std::optional<std::string> status;
+  std::optional<std::string> search;  // part of the party's name, any case
+};
+
+// The entries logged against one debt, added up.
+struct DebtEntryTotals {
+  int64_t repaid_kobo = 0;
+  int64_t added_kobo = 0;
+};
+
 class CustomerRepo {
  public:
   virtual ~CustomerRepo() = default;
@@ -190,6 +208,17 @@ class DebtRepo {
   // Oldest first.
   virtual std::vector<DebtEntryRow> entries(const std::string& business_id,
                                             const std::string& debt_id) = 0;
+  // Newest first.
+  virtual std::vector<DebtRow> list(const std::string& business_id, const DebtFilter& filter,
+                                    int64_t offset, int64_t limit) = 0;
+  virtual int64_t count(const std::string& business_id, const DebtFilter& filter) = 0;
+  virtual void add_entry(const DebtEntryRow& entry) = 0;
+  virtual DebtEntryTotals entry_totals(const std::string& business_id,
+                                       const std::string& debt_id) = 0;
+  // The amount, paid, remaining, status and updated_at of the row.
+  virtual void update_totals(const DebtRow& row) = 0;
+  // Removed debts disappear from every read; their entries stay.
+  virtual void remove(const std::string& business_id, const std::string& id, int64_t now) = 0;
 };
 
 }  // namespace mv::storage

@@ -6,6 +6,7 @@
 
 #include "domain/crypto.h"
 #include "domain/errors.h"
+#include "features/analytics/analytics.h"
 #include "features/branches/branch_repo.h"
 #include "features/branches/branches.h"
 #include "features/inventory/inventory.h"
@@ -85,6 +86,14 @@ int64_t listed_price_kobo(const storage::InventoryItemRow& item, const std::stri
   if (package_type == "roll") return item.packages[storage::kRoll].selling_kobo;
   if (package_type == "pack") return item.packages[storage::kPack].selling_kobo;
   return item.piece_selling_kobo;
+}
+
+// What one unit of `package_type` cost the shop, as the item lists it now.
+int64_t buying_price_kobo(const storage::InventoryItemRow& item, const std::string& package_type) {
+  if (package_type == "carton") return item.packages[storage::kCarton].buying_kobo;
+  if (package_type == "roll") return item.packages[storage::kRoll].buying_kobo;
+  if (package_type == "pack") return item.packages[storage::kPack].buying_kobo;
+  return item.piece_buying_kobo;
 }
 
 // Whether the line's price is the one the item listed when the sale was rung
@@ -309,6 +318,7 @@ SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewS
   }
   sale.balance_kobo = sale.total_kobo - sale.amount_paid_kobo;
   sale.created_at = now;
+  sale.sold_at = sale_moment_ms(now, in.sold_at_ms);
 
   for (const auto& l : in.lines) {
     // Found again for each line: an item sold in two packages takes both off.
@@ -323,6 +333,7 @@ SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewS
     line.quantity_q = l.quantity.value;
     line.selling_kobo = l.selling_price.value;
     line.discount_kobo = l.discount.value;
+    line.buying_kobo = buying_price_kobo(*item, l.package_type);
     take_stock(*item, line);
     item->updated_at = now;
     tx.get<storage::InventoryRepo>().update(*item);
@@ -356,6 +367,7 @@ SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewS
   }
   tx.get<storage::SaleRepo>().insert(sale);
   if (debt) tx.get<storage::DebtRepo>().insert(*debt);
+  count_sale(tx, sale, 1);
   return get_sale(tx, actor, sale.id);
 }
 

@@ -116,11 +116,30 @@ CREATE TABLE debt_entries (
 CREATE INDEX debt_entries_by_debt ON debt_entries(business_id, debt_id, created_at);
 )SQL";
 
+// Each line keeps what it cost the shop, and each sale the moment it counts
+// at in the figures. Lines sold before this keep the item's buying price of
+// the package as it stands now (0 when the item is gone); sales count at the
+// moment they were stored.
+const char* const kLineCostAndSaleMoment = R"SQL(
+ALTER TABLE sale_lines ADD COLUMN buying_kobo INTEGER NOT NULL DEFAULT 0;
+UPDATE sale_lines SET buying_kobo = COALESCE((
+  SELECT CASE sale_lines.package_type
+    WHEN 'carton' THEN i.carton_buying_kobo
+    WHEN 'roll' THEN i.roll_buying_kobo
+    WHEN 'pack' THEN i.pack_buying_kobo
+    ELSE i.piece_buying_kobo END
+  FROM inventory_items i
+  WHERE i.id = sale_lines.item_id AND i.business_id = sale_lines.business_id), 0);
+ALTER TABLE sales ADD COLUMN sold_at INTEGER NOT NULL DEFAULT 0;
+UPDATE sales SET sold_at = created_at;
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> sale_migrations() {
   return {
       {1, kSalesCustomersDebts, 3},
+      {2, kLineCostAndSaleMoment},
   };
 }
 

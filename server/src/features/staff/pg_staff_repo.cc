@@ -3,37 +3,21 @@
 
 #include "features/staff/staff_family.h"
 #include "features/staff/user_repo.h"
+#include "features/staff/user_rows.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
 namespace mv::storage::postgres {
 namespace {
 
-#define MV_USER_COLUMNS                                                           \
-  "id, business_id, name, email, phone, role, branch_id, status, password_hash, " \
-  "require_password_change, referral_code, created_at, updated_at"
-
 class PgUserRepo : public UserRepo {
  public:
   explicit PgUserRepo(Db& db) : db_(db) {}
 
   void insert(const UserRow& r) override {
-    Query(db_, "INSERT INTO users(" MV_USER_COLUMNS
-               ") VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13)")
-        .bind(r.id)
-        .bind(r.business_id)
-        .bind(r.name)
-        .bind(r.email)
-        .bind(r.phone)
-        .bind(r.role)
-        .bind(r.branch_id)
-        .bind(r.status)
-        .bind(r.password_hash)
-        .bind(r.require_password_change)
-        .bind(r.referral_code)
-        .bind(r.created_at)
-        .bind(r.updated_at)
-        .run();
+    Query q(db_, "INSERT INTO users(" MV_USER_COLUMNS
+                 ") VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12,$13)");
+    bind_user(q, r).run();
     write_permissions(r);
   }
 
@@ -66,13 +50,13 @@ class PgUserRepo : public UserRepo {
                    " FROM users WHERE business_id = $1 AND deleted_at IS NULL AND "
                    "(branch_id = $2 OR branch_id IS NULL) ORDER BY created_at, id COLLATE \"C\"");
       q.bind(business_id).bind(*branch_id);
-      while (q.next()) out.push_back(read(q));
+      while (q.next()) out.push_back(read_user(q));
     } else {
       Query q(db_, "SELECT " MV_USER_COLUMNS
                    " FROM users WHERE business_id = $1 AND deleted_at IS NULL "
                    "ORDER BY created_at, id COLLATE \"C\"");
       q.bind(business_id);
-      while (q.next()) out.push_back(read(q));
+      while (q.next()) out.push_back(read_user(q));
     }
     for (auto& u : out) load_permissions(u);
     return out;
@@ -87,22 +71,11 @@ class PgUserRepo : public UserRepo {
   }
 
   void update(const UserRow& r) override {
-    Query(db_,
-          "UPDATE users SET name = $1, email = $2, phone = $3, role = $4, branch_id = $5, "
-          "status = $6, password_hash = $7, require_password_change = $8, updated_at = $9 "
-          "WHERE business_id = $10 AND id = $11 AND deleted_at IS NULL")
-        .bind(r.name)
-        .bind(r.email)
-        .bind(r.phone)
-        .bind(r.role)
-        .bind(r.branch_id)
-        .bind(r.status)
-        .bind(r.password_hash)
-        .bind(r.require_password_change)
-        .bind(r.updated_at)
-        .bind(r.business_id)
-        .bind(r.id)
-        .run();
+    Query q(db_,
+            "UPDATE users SET name = $1, email = $2, phone = $3, role = $4, branch_id = $5, "
+            "status = $6, password_hash = $7, require_password_change = $8, updated_at = $9 "
+            "WHERE business_id = $10 AND id = $11 AND deleted_at IS NULL");
+    bind_user_update(q, r).run();
     Query(db_, "DELETE FROM user_permissions WHERE user_id = $1").bind(r.id).run();
     write_permissions(r);
   }
@@ -124,26 +97,8 @@ class PgUserRepo : public UserRepo {
  private:
   std::optional<UserRow> one(Query& q) {
     if (!q.next()) return std::nullopt;
-    UserRow r = read(q);
+    UserRow r = read_user(q);
     load_permissions(r);
-    return r;
-  }
-
-  static UserRow read(const Query& q) {
-    UserRow r;
-    r.id = q.text(0);
-    r.business_id = q.text(1);
-    r.name = q.text(2);
-    r.email = q.text(3);
-    r.phone = q.text(4);
-    r.role = q.text(5);
-    r.branch_id = q.opt_text(6);
-    r.status = q.text(7);
-    r.password_hash = q.text(8);
-    r.require_password_change = q.int64(9) != 0;
-    r.referral_code = q.text(10);
-    r.created_at = q.int64(11);
-    r.updated_at = q.int64(12);
     return r;
   }
 

@@ -3,39 +3,20 @@
 
 #include "features/staff/staff_family.h"
 #include "features/staff/user_repo.h"
+#include "features/staff/user_rows.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
 namespace mv::storage::sqlite {
 namespace {
 
-#define MV_USER_COLUMNS                                                           \
-  "id, business_id, name, email, phone, role, branch_id, status, password_hash, " \
-  "require_password_change, referral_code, created_at, updated_at"
-
 class SqliteUserRepo : public UserRepo {
  public:
   explicit SqliteUserRepo(Db& db) : db_(db) {}
 
   void insert(const UserRow& r) override {
-    Query(db_,
-          "INSERT INTO users(id, business_id, name, email, phone, role, branch_id, status, "
-          "password_hash, require_password_change, referral_code, created_at, updated_at) "
-          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)")
-        .bind(r.id)
-        .bind(r.business_id)
-        .bind(r.name)
-        .bind(r.email)
-        .bind(r.phone)
-        .bind(r.role)
-        .bind(r.branch_id)
-        .bind(r.status)
-        .bind(r.password_hash)
-        .bind(r.require_password_change)
-        .bind(r.referral_code)
-        .bind(r.created_at)
-        .bind(r.updated_at)
-        .run();
+    Query q(db_, "INSERT INTO users(" MV_USER_COLUMNS ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    bind_user(q, r).run();
     write_permissions(r);
   }
 
@@ -67,13 +48,13 @@ class SqliteUserRepo : public UserRepo {
                    " FROM users WHERE business_id = ? AND deleted_at IS NULL AND "
                    "(branch_id = ? OR branch_id IS NULL) ORDER BY created_at, id");
       q.bind(business_id).bind(*branch_id);
-      while (q.next()) out.push_back(read(q));
+      while (q.next()) out.push_back(read_user(q));
     } else {
       Query q(db_, "SELECT " MV_USER_COLUMNS
                    " FROM users WHERE business_id = ? AND deleted_at IS NULL "
                    "ORDER BY created_at, id");
       q.bind(business_id);
-      while (q.next()) out.push_back(read(q));
+      while (q.next()) out.push_back(read_user(q));
     }
     for (auto& u : out) load_permissions(u);
     return out;
@@ -88,22 +69,11 @@ class SqliteUserRepo : public UserRepo {
   }
 
   void update(const UserRow& r) override {
-    Query(db_,
-          "UPDATE users SET name = ?, email = ?, phone = ?, role = ?, branch_id = ?, status = ?, "
-          "password_hash = ?, require_password_change = ?, updated_at = ? "
-          "WHERE business_id = ? AND id = ? AND deleted_at IS NULL")
-        .bind(r.name)
-        .bind(r.email)
-        .bind(r.phone)
-        .bind(r.role)
-        .bind(r.branch_id)
-        .bind(r.status)
-        .bind(r.password_hash)
-        .bind(r.require_password_change)
-        .bind(r.updated_at)
-        .bind(r.business_id)
-        .bind(r.id)
-        .run();
+    Query q(db_,
+            "UPDATE users SET name = ?, email = ?, phone = ?, role = ?, branch_id = ?, status = ?, "
+            "password_hash = ?, require_password_change = ?, updated_at = ? "
+            "WHERE business_id = ? AND id = ? AND deleted_at IS NULL");
+    bind_user_update(q, r).run();
     Query(db_, "DELETE FROM user_permissions WHERE user_id = ?").bind(r.id).run();
     write_permissions(r);
   }
@@ -125,26 +95,8 @@ class SqliteUserRepo : public UserRepo {
  private:
   std::optional<UserRow> one(Query& q) {
     if (!q.next()) return std::nullopt;
-    UserRow r = read(q);
+    UserRow r = read_user(q);
     load_permissions(r);
-    return r;
-  }
-
-  static UserRow read(const Query& q) {
-    UserRow r;
-    r.id = q.text(0);
-    r.business_id = q.text(1);
-    r.name = q.text(2);
-    r.email = q.text(3);
-    r.phone = q.text(4);
-    r.role = q.text(5);
-    r.branch_id = q.opt_text(6);
-    r.status = q.text(7);
-    r.password_hash = q.text(8);
-    r.require_password_change = q.int64(9) != 0;
-    r.referral_code = q.text(10);
-    r.created_at = q.int64(11);
-    r.updated_at = q.int64(12);
     return r;
   }
 

@@ -7,7 +7,10 @@
 // refuses a commit that could not have happened in some serial order. The
 // store then runs the whole transaction again, so a repository's
 // read-check-write is as safe as under SQLite's single writer, but `work` may
-// run more than once and must not keep anything from a failed attempt.
+// run more than once and must not keep anything from a failed attempt. Writers
+// of one instance that collided retry one at a time, so that many tills
+// selling the same item converge instead of colliding with each other again
+// until some run out of tries.
 #pragma once
 
 #include <functional>
@@ -37,6 +40,10 @@ class PgStore : public Store {
 
   void read(const std::function<void(Tx&)>& work) override;
   void write(const std::function<void(Tx&)>& work) override;
+  // Writers of one lane queue for a PostgreSQL advisory lock taken before
+  // their transaction begins, so they queue across every instance on the
+  // database and their snapshots start after the previous writer committed.
+  void write_in_lane(const std::string& lane, const std::function<void(Tx&)>& work) override;
 
   // The value kept under `name` for every instance on this database; the
   // first instance to ask stores `make()`, and every later one (or one asking
@@ -51,12 +58,16 @@ class PgStore : public Store {
   void release(std::unique_ptr<Db> db);
   // One attempt of `work` in a transaction opened by `begin`.
   void attempt(const char* begin, const std::function<void(Tx&)>& work);
-  void run(const char* begin, const std::function<void(Tx&)>& work);
+  // Runs `work` until it commits; a write (`lane`) retries holding retry_lane_.
+  void run(const char* begin, const std::function<void(Tx&)>& work, bool lane);
+  // Tries of a write on `db`, which holds its lane's lock, until one commits.
+  void write_holding_lane(Db& db, const std::function<void(Tx&)>& work);
 
   std::string url_;
   PgEngine engine_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Db>> idle_;
+  std::mutex retry_lane_;
 };
 
 }  // namespace mv::storage::postgres

@@ -1,14 +1,8 @@
 // What the families plug into the SQLite store: a builder for each repository
-// interface they declare, and their own numbered migrations. Filled once at
-// start-up (features/families.cc), read-only afterwards.
+// interface they declare, and their own numbered migrations (storage/engine.h).
 #pragma once
 
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <typeindex>
-#include <vector>
+#include "storage/engine.h"
 
 namespace mv::storage::sqlite {
 
@@ -25,31 +19,11 @@ struct Migration {
   int released_as = 0;
 };
 
-struct FamilyMigrations {
-  std::string family;
-  std::vector<Migration> migrations;  // by version
-};
+using FamilyMigrations = FamilyMigrationsOf<Migration>;
 
-class SqliteEngine {
+class SqliteEngine : public Engine<Db, Migration> {
  public:
-  // `Impl` is built from the transaction's connection (`Impl(Db&)`) the first
-  // time a transaction asks for `Repo`.
-  template <class Repo, class Impl>
-  void add_repo() {
-    builders_[std::type_index(typeid(Repo))] = [](Db& db) -> std::shared_ptr<void> {
-      std::shared_ptr<Repo> repo = std::make_shared<Impl>(db);
-      return repo;
-    };
-  }
-  // Families run their migrations in the order they are added.
-  void add_migrations(std::string family, std::vector<Migration> migrations);
-
-  std::shared_ptr<void> build(std::type_index key, Db& db) const;
-  const std::vector<FamilyMigrations>& migrations() const { return migrations_; }
-
- private:
-  std::map<std::type_index, std::function<std::shared_ptr<void>(Db&)>> builders_;
-  std::vector<FamilyMigrations> migrations_;
+  SqliteEngine() : Engine("SQLite") {}
 };
 
 }  // namespace mv::storage::sqlite

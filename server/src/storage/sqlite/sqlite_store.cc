@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "storage/attempt_repo.h"
 #include "storage/idempotency_repo.h"
+#include "storage/idempotency_rows.h"
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_db.h"
 
@@ -17,49 +19,70 @@ class SqliteIdempotencyRepo : public IdempotencyRepo {
 
   std::optional<StoredAnswerRow> find(const std::string& business_id,
                                       const std::string& key) override {
-    Query q(db_,
-            "SELECT fingerprint, status, body FROM idempotency_keys WHERE business_id = ? AND "
-            "key = ?");
+    Query q(db_, "SELECT " MV_STORED_ANSWER_COLUMNS
+                 " FROM idempotency_keys WHERE business_id = ? AND key = ?");
     q.bind(business_id).bind(key);
     if (!q.next()) return std::nullopt;
-    return StoredAnswerRow{q.text(0), static_cast<int>(q.int64(1)), q.text(2)};
+    return read_stored_answer(q);
   }
 
   void insert(const std::string& business_id, const std::string& key, const StoredAnswerRow& a,
               int64_t now) override {
-    Query(db_,
-          "INSERT INTO idempotency_keys(business_id, key, fingerprint, status, body, created_at) "
-          "VALUES (?,?,?,?,?,?)")
-        .bind(business_id)
-        .bind(key)
-        .bind(a.fingerprint)
-        .bind(a.status)
-        .bind(a.body)
-        .bind(now)
-        .run();
+    Query q(db_,
+            "INSERT INTO idempotency_keys(" MV_IDEMPOTENCY_KEY_COLUMNS ") VALUES (?,?,?,?,?,?)");
+    bind_idempotency_key(q, business_id, key, a, now).run();
   }
 
  private:
   Db& db_;
 };
 
-class SqliteTx : public Tx {
- public:
-  SqliteTx(Db& db, const SqliteEngine& engine) : db_(db), engine_(engine) {}
+// ---- attempt counts -------------------------------------------------------
 
- protected:
-  std::shared_ptr<void> build(std::type_index key) override { return engine_.build(key, db_); }
+class SqliteAttemptRepo : public AttemptRepo {
+ public:
+  explicit SqliteAttemptRepo(Db& db) : db_(db) {}
+
+  // Writers run one at a time, so the count read is the count written over.
+  std::optional<AttemptRow> find(const std::string& key) override {
+    Query q(db_, "SELECT count, first_at, last_at FROM attempt_counts WHERE key = ?");
+    q.bind(key);
+    if (!q.next()) return std::nullopt;
+    return AttemptRow{static_cast<int>(q.int64(0)), q.int64(1), q.int64(2)};
+  }
+
+  void put(const std::string& key, const AttemptRow& row) override {
+    Query(db_,
+          "INSERT INTO attempt_counts(key, count, first_at, last_at) VALUES (?, ?, ?, ?) "
+          "ON CONFLICT (key) DO UPDATE SET count = excluded.count, first_at = "
+          "excluded.first_at, last_at = excluded.last_at")
+        .bind(key)
+        .bind(row.count)
+        .bind(row.first_ms)
+        .bind(row.last_ms)
+        .run();
+  }
+
+  void remove(const std::string& key) override {
+    Query(db_, "DELETE FROM attempt_counts WHERE key = ?").bind(key).run();
+  }
+
+  void remove_untouched_before(int64_t before) override {
+    Query(db_, "DELETE FROM attempt_counts WHERE last_at < ?").bind(before).run();
+  }
 
  private:
   Db& db_;
-  const SqliteEngine& engine_;
 };
+
+using SqliteTx = EngineTx<Db, SqliteEngine>;
 
 }  // namespace
 
 SqliteStore::SqliteStore(std::string path, SqliteEngine engine)
     : path_(std::move(path)), engine_(std::move(engine)) {
   engine_.add_repo<IdempotencyRepo, SqliteIdempotencyRepo>();
+  engine_.add_repo<AttemptRepo, SqliteAttemptRepo>();
   auto db = std::make_unique<Db>(path_);
   migrate(*db, engine_.migrations());
   release(std::move(db));

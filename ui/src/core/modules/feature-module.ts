@@ -15,7 +15,7 @@ export interface OpenTabOptions {
 }
 
 /** Actions of the ribbon that a page may carry out itself. */
-export type RibbonActionId = 'add_item';
+export type RibbonActionId = 'add_item' | 'new_sale';
 
 /**
  * What every workspace page receives. Pages may declare only the members
@@ -176,6 +176,15 @@ export interface DocumentCollection {
   readBackFor?: (user: User | null | undefined) => boolean;
 }
 
+/** A cart parked at the checkout, as far as other screens read it. */
+export interface ParkedCart {
+  id: string;
+  label?: string;
+  /** ISO time. */
+  createdAt?: string;
+  cart?: readonly { sellingPrice?: unknown; quantity?: unknown; discount?: unknown }[];
+}
+
 /** Views one feature lends to others' screens, by name. */
 export interface SharedViews {
   /** One sale as a customer receipt over the whole window. */
@@ -184,6 +193,10 @@ export interface SharedViews {
     onClose: () => void;
     print?: () => void;
   }>;
+  /** A hook: the carts parked at the checkout, newest first, following the store live. */
+  parkedCarts: () => readonly ParkedCart[];
+  /** The staff permission matrix, drawn as a section of another page. */
+  staffPermissions: ComponentType;
 }
 
 export interface FeatureModule {

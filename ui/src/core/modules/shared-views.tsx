@@ -1,5 +1,5 @@
 import type { ComponentProps } from 'react';
-import type { SharedViews } from './feature-module';
+import type { ParkedCart, SharedViews } from './feature-module';
 import { sharedView } from './registry';
 
 /**
@@ -10,4 +10,23 @@ import { sharedView } from './registry';
 export function Receipt(props: ComponentProps<SharedViews['receipt']>) {
   const View = sharedView('receipt');
   return View ? <View {...props} /> : null;
+}
+
+const NO_CARTS: readonly ParkedCart[] = [];
+const useNoCarts = () => NO_CARTS;
+
+/**
+ * The carts parked at the checkout, newest first, or none while no feature
+ * lends them. The lender is fixed once the modules are registered, so the
+ * same hook runs on every render.
+ */
+export function useParkedCarts(): readonly ParkedCart[] {
+  const useLent = sharedView('parkedCarts') ?? useNoCarts;
+  return useLent();
+}
+
+/** The staff permission matrix of whichever feature lends it; nothing while none does. */
+export function StaffPermissions() {
+  const View = sharedView('staffPermissions');
+  return View ? <View /> : null;
 }

@@ -1,13 +1,18 @@
 import { LockOpen, Printer, ShoppingCart, Undo2 } from 'lucide-react';
+import { openCashDrawer } from '@/core/host/cash-drawer';
 import type { FeatureModule } from '@/core/modules/feature-module';
+import { toast } from '@/core/notify/toast-store';
 import { SALE_KIND } from '@/offline/queues/sale-kind';
 import { POS_CATALOG_CACHE_PREFIX } from './lib/offline-catalog';
+import { useParkedDrafts } from './pos-drafts-store';
 
 const checkout: FeatureModule = {
   id: 'checkout',
   // Sales rung up without a connection wait in the outbox as provisional sales.
   offlineWrites: [{ kind: SALE_KIND, replacesRow: [], speaks: 'sale' }],
   cacheKeys: [POS_CATALOG_CACHE_PREFIX],
+  // The dashboard lists the parked carts without importing the checkout.
+  views: { parkedCarts: useParkedDrafts },
   pages: [
     {
       id: 'pos',
@@ -23,7 +28,8 @@ const checkout: FeatureModule = {
             {
               label: 'New Sale',
               icon: ShoppingCart,
-              run: () => window.alert('Cart cleared for a new sale.'),
+              // The cart lives on the checkout page, which asks before clearing it.
+              run: ({ runPageAction }) => void runPageAction('new_sale'),
             },
             { label: 'Refund', icon: Undo2, run: ({ openTab }) => openTab('sales_history') },
             {
@@ -39,7 +45,11 @@ const checkout: FeatureModule = {
             {
               label: 'Open Drawer',
               icon: LockOpen,
-              run: () => window.alert('Drawer open command sent to printer/hub.'),
+              run: () => {
+                void openCashDrawer().then(({ opened, message }) =>
+                  opened ? toast.success(message) : toast.error(message),
+                );
+              },
             },
           ],
         },

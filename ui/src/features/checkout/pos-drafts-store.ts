@@ -50,3 +50,8 @@ export const usePosDraftsStore = create<PosDraftsState>()(
     },
   ),
 );
+
+/** The parked carts, newest first; the checkout lends this to other screens. */
+export function useParkedDrafts(): readonly PosDraft[] {
+  return usePosDraftsStore((state) => state.drafts);
+}

@@ -4,6 +4,8 @@ import { isOnline } from '../connectivity/online-status';
 import { replayOutbox, sessionMayReplay } from '../outbox/outbox';
 import { collectionsToFetch, endpointFor, listFromAnswer } from './sync-collections';
 import { markSynced } from './sync-stamp';
+import { useToastStore } from '@/core/notify/toast-store';
+import { describeSync, type SyncReport, type SyncResult } from './sync-report';
 import { useSyncStore } from './sync-store';
 import type { SyncDocument } from './sync-collections';
 
@@ -30,9 +32,22 @@ export async function syncDown(): Promise<void> {
   console.log('[SyncService] Sync down complete.');
 }
 
-/** The ribbon's Refresh: replay the document queue, then re-read the collections. */
-export function syncAll(): Promise<void> {
+/** Replays the queue, then re-reads the collections; resolves with what happened. */
+export function syncAll(): Promise<SyncResult> {
   return useSyncStore.getState().syncAll();
+}
+
+/** The sync button and the ribbon's Refresh: sync, then tell the user how it went. */
+export async function syncAndReport(): Promise<SyncReport> {
+  let report: SyncReport;
+  try {
+    report = describeSync(await syncAll());
+  } catch (err) {
+    console.error('[SyncAll Error]', err);
+    report = { type: 'error', message: 'Sync failed; nothing was changed. Try again.' };
+  }
+  useToastStore.getState().pushToast(report);
+  return report;
 }
 
 /**

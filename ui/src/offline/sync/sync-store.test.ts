@@ -13,7 +13,9 @@ import {
   type StubService,
 } from '../test-support/stub-service';
 import { collectionsToFetch, endpointFor } from './sync-collections';
-import { attachSyncConnectivityListeners, syncDown } from './sync-service';
+import { useToastStore } from '@/core/notify/toast-store';
+import { describeSync } from './sync-report';
+import { attachSyncConnectivityListeners, syncAndReport, syncDown } from './sync-service';
 import { registerSyncStamp } from './sync-stamp';
 import { SYNC_STORE_KEY, useSyncStore } from './sync-store';
 
@@ -284,7 +286,7 @@ describe('sync down and full sync', () => {
       req.method === 'GET' ? { status: 200, body: lists[req.path] } : { status: 201, body: {} },
     );
     const before = Date.now();
-    await useSyncStore.getState().syncAll();
+    const result = await useSyncStore.getState().syncAll();
     expect(sent()).toEqual([
       'POST /estimates',
       'GET /sales',
@@ -293,23 +295,56 @@ describe('sync down and full sync', () => {
       'GET /users',
     ]);
     expect(useSyncStore.getState().lastSyncTime).toBeGreaterThanOrEqual(before);
-    expect(alerts).toEqual(['Sync complete! All data is up to date.']);
+    expect(describeSync(result).message).toBe('Sync complete. All data is up to date.');
   });
 
   it('full sync goes on past a failed collection', async () => {
     service.setHandler((req) =>
       req.path === '/expenses' ? { status: 500, body: {} } : { status: 200, body: lists[req.path] },
     );
-    await useSyncStore.getState().syncAll();
+    const result = await useSyncStore.getState().syncAll();
     expect(useSyncStore.getState().collections.staff).toEqual([{ id: 'u1' }]);
-    expect(alerts).toEqual(['Sync complete! All data is up to date.']);
+    expect(describeSync(result)).toEqual({
+      type: 'error',
+      message: 'Synced partly: 1 list of 4 could not be refreshed.',
+    });
   });
 
   it('full sync while offline only says so', async () => {
     vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false);
-    await useSyncStore.getState().syncAll();
-    expect(alerts).toEqual(['You are offline. Cannot sync right now.']);
+    const result = await useSyncStore.getState().syncAll();
+    expect(describeSync(result).message).toBe('You are offline. Nothing was synced.');
     expect(service.requests).toHaveLength(0);
+  });
+
+  it.each([
+    [
+      'the service is unreachable, with changes queued',
+      'unreachable',
+      'error: Cannot reach the business service. Nothing was synced. 2 entries wait in the queue.',
+    ],
+    [
+      'the service refuses for now, with changes queued',
+      'busy',
+      'error: The service is not taking queued entries right now. 2 entries wait in the queue.',
+    ],
+    ['the service takes everything', 'up', 'success: Sync complete. All data is up to date.'],
+  ])('the sync button says what happened when %s', async (_, state, said) => {
+    await addOffline({ collection: 'estimates', id: 'EST-1' }, { collection: 'invoices' });
+    if (state === 'unreachable') pointApiClientAt(offlineURL);
+    service.setHandler((req) =>
+      state === 'busy'
+        ? { status: 503, body: {} }
+        : req.method === 'GET'
+          ? { status: 200, body: lists[req.path] }
+          : { status: 201, body: {} },
+    );
+    useToastStore.setState({ toasts: [] });
+    await syncAndReport();
+    // The replay's own request may have toasted its failure first; the report comes last.
+    const toasts = useToastStore.getState().toasts.map((t) => `${t.type}: ${t.message}`);
+    expect(toasts.at(-1)).toBe(said);
+    if (state !== 'up') expect(toasts.join('\n')).not.toMatch(/complete/i);
   });
 });
 

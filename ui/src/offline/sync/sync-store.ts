@@ -3,7 +3,8 @@ import { apiClient } from '@/core/api/api-client';
 import { useAuthStore } from '@/core/session/auth-store';
 import { isOnline } from '../connectivity/online-status';
 import { randomUuid } from '../queues/ids';
-import { enqueue, replayOutbox } from '../outbox/outbox';
+import { errorStatus } from '@/core/api/api-errors';
+import { enqueue, replayOutbox, useOutboxStore } from '../outbox/outbox';
 import {
   DOCUMENT_KIND_PREFIX,
   legacyDocumentActions,
@@ -11,6 +12,7 @@ import {
 } from '../outbox/legacy-queues';
 import type { OutboxMethod } from '../outbox/outbox-entry';
 import { durablyPersisted } from '../storage/durable-storage';
+import type { SyncResult } from './sync-report';
 import {
   collectionsToFetch,
   collectionNames,
@@ -26,10 +28,6 @@ export type SyncActionType = 'ADD' | 'UPDATE' | 'DELETE';
 
 export type Collections = Record<CollectionName, SyncDocument[]>;
 
-const OFFLINE_ALERT = 'You are offline. Cannot sync right now.';
-const SYNC_COMPLETE_ALERT = 'Sync complete! All data is up to date.';
-const SYNC_PROBLEM_ALERT = 'There was a problem syncing data with the server.';
-
 function emptyCollections(): Collections {
   return Object.fromEntries(collectionNames().map((n) => [n, []])) as unknown as Collections;
 }
@@ -44,7 +42,8 @@ export interface SyncState {
   deleteDoc: (collection: CollectionName, id: string) => void;
   /** One replay pass of the outbox, which holds the documents' changes too. */
   processQueue: () => Promise<void>;
-  syncAll: () => Promise<void>;
+  /** Replays the queue, then re-reads every list; says what happened (describeSync). */
+  syncAll: () => Promise<SyncResult>;
 }
 
 type PersistedSync = Pick<SyncState, 'collections' | 'lastSyncTime'> & {
@@ -130,14 +129,23 @@ export const useSyncStore = create<SyncState>()(
       processQueue: () => replayOutbox().then(() => undefined),
 
       syncAll: async () => {
+        const queued = () => useOutboxStore.getState().entries.length;
+        const result: SyncResult = {
+          offline: false,
+          pass: 'skipped',
+          queued: 0,
+          lists: 0,
+          listsFailed: 0,
+          listsUnanswered: 0,
+        };
         if (!isOnline()) {
-          window.alert(OFFLINE_ALERT);
-          return;
+          return { ...result, offline: true, queued: queued() };
         }
-        try {
-          await get().processQueue();
+        result.pass = await replayOutbox();
+        if (result.pass !== 'unreachable') {
           for (const name of collectionsToFetch(useAuthStore.getState().user)) {
             const endpoint = endpointFor(name);
+            result.lists += 1;
             try {
               const response = await apiClient.get(`/${endpoint}`, { suppressToast: true });
               const body: unknown = response.data;
@@ -146,20 +154,23 @@ export const useSyncStore = create<SyncState>()(
               const list =
                 body === undefined || body === null || body === '' ? [] : listFromAnswer(body);
               if (list) get().setCollection(name, list as SyncDocument[]);
-              else
+              else {
+                result.listsFailed += 1;
                 console.warn(
                   `[SyncAll] /${endpoint} did not answer with a list; ${name} kept as it was.`,
                 );
+              }
             } catch (err) {
+              result.listsFailed += 1;
+              if (errorStatus(err) === undefined) result.listsUnanswered += 1;
               console.warn(`[SyncAll] Failed to fetch collection ${name} from /${endpoint}`, err);
             }
           }
-          set({ lastSyncTime: Date.now() });
-          window.alert(SYNC_COMPLETE_ALERT);
-        } catch (err) {
-          console.error('[SyncAll Error]', err);
-          window.alert(SYNC_PROBLEM_ALERT);
+          // The dashboard reloads on a new stamp: worth it whenever the service answered.
+          if (result.listsUnanswered < result.lists) set({ lastSyncTime: Date.now() });
         }
+        result.queued = queued();
+        return result;
       },
     }),
     (s): PersistedSync => {

@@ -2,7 +2,6 @@ import { StatusBar } from '@/offline/status/status-bar';
 import { NavRail } from '../nav/nav-rail';
 import { CommandPalette, usePaletteShortcuts } from '../overlays/command-palette';
 import { NotificationPanel } from '../overlays/notification-panel';
-import { QuickActions } from '../overlays/quick-actions';
 import { TabBar, Workspace } from '../workspace/workspace-view';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 import { Header } from './header';
@@ -32,7 +31,6 @@ export default function AppFrame() {
       </div>
       <NotificationPanel />
       <CommandPalette />
-      <QuickActions />
     </>
   );
 }

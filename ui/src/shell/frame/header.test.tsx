@@ -5,9 +5,10 @@ import { useAuthStore } from '@/core/session/auth-store';
 import type { User } from '@/core/session/user';
 import { initialWorkspaceFields, useWorkspaceStore } from '../workspace/workspace-store';
 
-// The sync-down reads the service, which does not run in unit tests.
-const syncDown = vi.hoisted(() => vi.fn<() => Promise<void>>());
-vi.mock('@/offline/sync/sync-service', () => ({ syncDown, syncAll: vi.fn() }));
+// The sync reads the service, which does not run here; what it reports is
+// tested with the sync itself (sync-store.test.ts).
+const syncAndReport = vi.hoisted(() => vi.fn<() => Promise<void>>());
+vi.mock('@/offline/sync/sync-service', () => ({ syncAndReport, syncDown: vi.fn() }));
 
 const { Header, avatarInitials, displayName } = await import('./header');
 
@@ -21,10 +22,8 @@ function deferred() {
   return { promise, resolve, reject };
 }
 
-const toasts = () => useToastStore.getState().toasts.map((t) => `${t.type}: ${t.message}`);
-
 beforeEach(() => {
-  syncDown.mockReset();
+  syncAndReport.mockReset();
   useToastStore.setState({ toasts: [] });
   useWorkspaceStore.setState(initialWorkspaceFields());
   useAuthStore.setState({ user: { role: 'BUSINESS_OWNER', name: 'ada' }, isAuthenticated: true });
@@ -32,27 +31,19 @@ beforeEach(() => {
 afterEach(cleanup);
 
 describe('header', () => {
-  it('runs one sync-down for two quick presses and reports success', async () => {
+  it('runs one sync for two quick presses and can run again once it has ended', async () => {
     const run = deferred();
-    syncDown.mockReturnValue(run.promise);
+    syncAndReport.mockReturnValueOnce(run.promise).mockResolvedValueOnce(undefined);
     render(<Header />);
     const button = screen.getByLabelText('Sync Data');
     fireEvent.click(button);
     fireEvent.click(button);
-    expect(syncDown).toHaveBeenCalledTimes(1);
+    expect(syncAndReport).toHaveBeenCalledTimes(1);
     expect(button.style.opacity).toBe('0.5');
     await act(async () => run.resolve());
-    expect(toasts()).toEqual(['success: Sync complete']);
     expect(button.style.opacity).toBe('1');
-  });
-
-  it('reports "Sync failed" when the sync-down throws, and can run again', async () => {
-    syncDown.mockRejectedValueOnce(new Error('boom')).mockResolvedValueOnce(undefined);
-    render(<Header />);
-    await act(async () => fireEvent.click(screen.getByLabelText('Sync Data')));
-    expect(toasts()).toEqual(['error: Sync failed']);
-    await act(async () => fireEvent.click(screen.getByLabelText('Sync Data')));
-    expect(syncDown).toHaveBeenCalledTimes(2);
+    await act(async () => fireEvent.click(button));
+    expect(syncAndReport).toHaveBeenCalledTimes(2);
   });
 
   it('opens settings from the profile only for exempt users', () => {

@@ -1,10 +1,10 @@
 import { useRef, useState } from 'react';
 import { Bell, RefreshCw, Search } from 'lucide-react';
 import { isExempt } from '@/access/access-rules';
-import { toast } from '@/core/notify/toast-store';
 import { useAuthStore } from '@/core/session/auth-store';
 import type { User } from '@/core/session/user';
-import { syncDown } from '@/offline/sync/sync-service';
+import { syncAndReport } from '@/offline/sync/sync-service';
+import { QuickActions } from '../overlays/quick-actions';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 import { allPages, ordered } from '@/core/modules/registry';
 
@@ -34,10 +34,7 @@ function SyncButton() {
     running.current = true;
     setSyncing(true);
     try {
-      await syncDown();
-      toast.success('Sync complete');
-    } catch {
-      toast.error('Sync failed');
+      await syncAndReport();
     } finally {
       running.current = false;
       setSyncing(false);
@@ -96,6 +93,7 @@ export function Header() {
       ))}
       <span className="toolbar-divider" aria-hidden="true" />
       <SyncButton />
+      <QuickActions />
       <button
         type="button"
         className="toolbar-btn toolbar-bell"

@@ -2,14 +2,14 @@ import { Download, RefreshCw } from 'lucide-react';
 import { Fragment } from 'react';
 import type { RibbonContext, RibbonGroup } from '@/core/modules/feature-module';
 import { findPage } from '@/core/modules/registry';
-import { syncAll } from '@/offline/sync/sync-service';
+import { syncAndReport } from '@/offline/sync/sync-service';
 import { useWorkspaceStore } from '../workspace/workspace-store';
 import { runRibbonAction } from './ribbon-actions';
 
 const COMING_SOON_TEXT = 'Feature coming soon in the next update!';
 
 const comingSoon = () => window.alert(COMING_SOON_TEXT);
-const refresh = () => void syncAll();
+const refresh = () => void syncAndReport();
 
 const GENERAL: readonly RibbonGroup[] = [
   {

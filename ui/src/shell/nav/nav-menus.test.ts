@@ -49,13 +49,7 @@ describe('navigation rail filtering', () => {
     [
       'a branch manager with no grants',
       { role: 'BRANCH_MANAGER', customPermissions: {} },
-      [
-        'Dashboard',
-        '# Operations',
-        'Referrals',
-        '# Finance & Analytics',
-        'Finance: Wallet, Creditors',
-      ],
+      ['Dashboard', '# Operations', 'Referrals', '# Finance & Analytics', 'Finance: Wallet'],
     ],
     [
       'an attendant without staff rights has no Management caption',
@@ -66,7 +60,7 @@ describe('navigation rail filtering', () => {
         'Sales: POS',
         'Referrals',
         '# Finance & Analytics',
-        'Finance: Wallet, Creditors',
+        'Finance: Wallet',
         'Reports',
       ],
     ],
@@ -79,7 +73,7 @@ describe('navigation rail filtering', () => {
         'Referrals',
         'Inventory: Stock List, Categories, Barcode Management',
         '# Finance & Analytics',
-        'Finance: Wallet, Creditors',
+        'Finance: Wallet',
         '# Management',
         'Staff Members',
       ],
@@ -93,7 +87,7 @@ describe('navigation rail filtering', () => {
         'Referrals',
         'Inventory: Expiry Management, Suppliers',
         '# Finance & Analytics',
-        'Finance: Wallet, Creditors',
+        'Finance: Wallet',
       ],
     ],
     [
@@ -114,18 +108,12 @@ describe('navigation rail filtering', () => {
     [
       'a fashion attendant with no grants',
       { role: 'SHOP_ATTENDANT', onboardingBusinessType: 'FASHION' },
-      ['Dashboard', '# Finance & Analytics', 'Finance: Wallet, Creditors'],
+      ['Dashboard', '# Finance & Analytics', 'Finance: Wallet'],
     ],
     [
       'no user',
       null,
-      [
-        'Dashboard',
-        '# Operations',
-        'Referrals',
-        '# Finance & Analytics',
-        'Finance: Wallet, Creditors',
-      ],
+      ['Dashboard', '# Operations', 'Referrals', '# Finance & Analytics', 'Finance: Wallet'],
     ],
   ])('%s', (_name, user, expected) => {
     expect(outline(buildNavMenu(user))).toEqual(expected);

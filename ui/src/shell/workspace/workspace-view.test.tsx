@@ -1,4 +1,4 @@
-import { act, cleanup, configure, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '@/core/session/auth-store';
@@ -8,9 +8,6 @@ import { registerModules, unregisterModule } from '@/core/modules/registry';
 import { runRibbonAction } from '../frame/ribbon-actions';
 import { initialWorkspaceFields, useWorkspaceStore } from './workspace-store';
 import { TabBar, Workspace } from './workspace-view';
-
-// Lazy pages resolve on a later tick; a busy CI machine needs more than the default second.
-configure({ asyncUtilTimeout: 10_000 });
 
 function NotePage({ tabId, setRibbonAction }: WorkspacePageProps) {
   const [text, setText] = useState('');
@@ -64,10 +61,10 @@ afterEach(cleanup);
 describe('page gates', () => {
   it.each<[string, User, string, string]>([
     [
-      'owner reaches settings',
+      'owner reaches an owners-only page',
       { role: 'BUSINESS_OWNER' },
-      'settings',
-      'Work in Progress: settings',
+      'branches',
+      'Work in Progress: branches',
     ],
     [
       'branch manager is kept out of settings',
@@ -126,11 +123,11 @@ describe('page gates', () => {
 
   it('re-evaluates the gate when the user record changes', () => {
     signIn({ role: 'SHOP_ATTENDANT', customPermissions: {} });
-    openOnly('expenses');
+    openOnly('expiry_management');
     frame();
     expect(screen.getByText('Access Restricted')).toBeTruthy();
-    act(() => signIn({ role: 'SHOP_ATTENDANT', customPermissions: { view_expenses: true } }));
-    expect(screen.getByText('Work in Progress: expenses')).toBeTruthy();
+    act(() => signIn({ role: 'SHOP_ATTENDANT', customPermissions: { view_expiry: true } }));
+    expect(screen.getByText('Work in Progress: expiry_management')).toBeTruthy();
   });
 });
 

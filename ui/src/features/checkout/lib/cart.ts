@@ -18,7 +18,7 @@ export interface CartLine {
   availableQty: number;
 }
 
-function lineKey(id: string, packageType: string): string {
+export function lineKey(id: string, packageType: string): string {
   return `${id}-${packageType}`;
 }
 

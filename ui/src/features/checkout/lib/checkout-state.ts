@@ -2,9 +2,9 @@
 // functions so that the cart's rules are tested without a screen. The state
 // is not persisted: closing the tab loses it unless it was saved as a draft.
 
-import type { InventoryItem } from '@/core/records/inventory/inventory-item';
+import { itemId, type InventoryItem } from '@/core/records/inventory/inventory-item';
 import type { Sale } from '@/core/records/sales/sale';
-import { addToCart, readLineDiscount } from './cart';
+import { addToCart, lineKey, readLineDiscount } from './cart';
 import type { CustomerMode, Transaction } from './checkout';
 import { transactionFromDraft, type PosDraft } from './drafts';
 import { commitQuantityText, filterQuantityInput, stepQuantity } from './quantity';
@@ -17,6 +17,8 @@ export interface CheckoutState extends Transaction {
   /** Text of a quantity field while it is being typed, by line key. */
   quantityText: Record<string, string>;
   detailsOpen: boolean;
+  /** The cash handed over for a cash sale, as typed; empty when not asked. */
+  cashReceived: string;
   submitting: boolean;
   /** The sale shown as a receipt, if any. */
   receipt: Sale | null;
@@ -37,6 +39,7 @@ const FRESH_TRANSACTION = {
   splitCash: 0,
   splitBank: 0,
   amountReceived: 0,
+  cashReceived: '',
   detailsOpen: false,
 } as const satisfies Partial<CheckoutState>;
 
@@ -75,6 +78,29 @@ export function addOption(
   option: SellableOption,
 ): CheckoutState {
   return { ...state, cart: addToCart(state.cart, item, option) };
+}
+
+/**
+ * A number key after a scan: the unit the scan added becomes one of `to`
+ * instead. The line of `from` shrinks by one and goes when nothing is left.
+ */
+export function switchPackage(
+  state: CheckoutState,
+  item: InventoryItem,
+  from: SellableOption,
+  to: SellableOption,
+): CheckoutState {
+  if (from.packageType === to.packageType) return state;
+  const fromKey = lineKey(itemId(item) ?? '', from.packageType);
+  const line = state.cart.find((l) => l.key === fromKey);
+  if (!line) return state;
+  const rest =
+    line.quantity > 1
+      ? state.cart.map((l) => (l === line ? { ...l, quantity: l.quantity - 1 } : l))
+      : state.cart.filter((l) => l !== line);
+  const quantityText =
+    line.quantity > 1 ? state.quantityText : withoutText(state.quantityText, fromKey);
+  return { ...state, cart: addToCart(rest, item, to), quantityText };
 }
 
 function withoutText(texts: Record<string, string>, key: string): Record<string, string> {

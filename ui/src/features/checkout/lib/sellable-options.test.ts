@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { InventoryItem } from '@/core/records/inventory/inventory-item';
-import { sellableOptions } from './sellable-options';
+import { optionForKey, scannedOption, sellableOptions } from './sellable-options';
 
 const types = (item: InventoryItem) => sellableOptions(item).map((o) => o.packageType);
 
@@ -57,5 +57,34 @@ describe('sellable options of an item', () => {
     ).toEqual([
       { packageType: 'carton', label: 'Carton', price: 9000, buyPrice: 7500, availableQty: 4 },
     ]);
+  });
+});
+
+describe('the package a scan adds and the number keys', () => {
+  const carton = { sellingPricePerCarton: 9000, quantityInCarton: 2 };
+  const pack = { sellingPricePerPack: 900, quantityInPack: 5 };
+  const piece = { sellingPricePerPiece: 100 };
+  const allThree: InventoryItem = { ...carton, ...pack, ...piece };
+
+  it.each<[string, InventoryItem, string | undefined]>([
+    ['a piece when pieces are sold', allThree, 'piece'],
+    ['the smallest package when pieces are not', { ...carton, ...pack }, 'pack'],
+    ['the only package', carton, 'carton'],
+    ['nothing when nothing is sellable', {}, undefined],
+  ])('a scan adds %s', (_case, item, expected) => {
+    expect(scannedOption(sellableOptions(item))?.packageType).toBe(expected);
+  });
+
+  it.each([
+    ['1', 'carton'],
+    ['2', 'pack'],
+    ['3', 'piece'],
+    ['4', undefined],
+    ['0', undefined],
+    ['12', undefined],
+    ['a', undefined],
+    ['', undefined],
+  ])('key "%s" picks %s', (key, expected) => {
+    expect(optionForKey(sellableOptions(allThree), key)?.packageType).toBe(expected);
   });
 });

@@ -36,3 +36,21 @@ export function sellableOptions(item: InventoryItem): SellableOption[] {
     return [option];
   });
 }
+
+/**
+ * What one scan of an item adds: a single piece when pieces are sold, else
+ * the smallest package offered. A shopper at the counter holds one of the
+ * thing scanned far more often than a whole carton.
+ */
+export function scannedOption(options: readonly SellableOption[]): SellableOption | undefined {
+  return options.find((o) => o.packageType === 'piece') ?? options[options.length - 1];
+}
+
+/** The option a number key picks after a scan: "1" the first offered, and so on. */
+export function optionForKey(
+  options: readonly SellableOption[],
+  key: string,
+): SellableOption | undefined {
+  if (!/^[1-9]$/.test(key)) return undefined;
+  return options[Number(key) - 1];
+}

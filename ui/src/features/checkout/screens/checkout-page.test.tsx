@@ -191,14 +191,13 @@ describe('product grid', () => {
 
     type(screen.getByPlaceholderText('Search products…'), 'MILO');
     await waitFor(() => expect(screen.queryByText('Indomie Chicken')).toBeNull());
-    expect(screen.getByText('Milo 500g')).toBeTruthy();
+    // The grid shows "Loading inventory…" between the two lists.
+    expect(await screen.findByText('Milo 500g')).toBeTruthy();
 
     const field = screen.getByPlaceholderText('Scan or enter barcode…');
     type(field, '6154000000011');
     fireEvent.keyDown(field, { key: 'Enter' });
-    await waitFor(() =>
-      expect(toasts()).toContain('Indomie Chicken has multiple units — pick one below.'),
-    );
+    await waitFor(() => expect(lineOf('i1-piece')).toBeTruthy());
     type(field, '0000');
     fireEvent.keyDown(field, { key: 'Enter' });
     await waitFor(() => expect(toasts()).toContain('Barcode lookup failed.'));
@@ -414,7 +413,6 @@ describe('checkout', () => {
 
 describe('barcode field', () => {
   it.each([
-    ['6154000000011', null, 'Indomie Chicken has multiple units — pick one below.'],
     ['MILO', 'i2-piece', 'Added Milo 500g'],
     ['SOAP', null, 'Unpriced soap has no sellable price/stock configured.'],
     ['0000', null, 'No item found for barcode "0000".'],
@@ -429,11 +427,6 @@ describe('barcode field', () => {
     expect(field.value).toBe('');
     expect(document.activeElement).toBe(field);
     expect(document.querySelectorAll('[data-line]').length).toBe(addedLine ? 1 : 0);
-    if (code === '6154000000011') {
-      expect((screen.getByPlaceholderText('Search products…') as HTMLInputElement).value).toBe(
-        'Indomie Chicken',
-      );
-    }
   });
 });
 
@@ -555,5 +548,154 @@ describe('drafts', () => {
     });
     expect(toasts()).toContain('Draft deleted.');
     expect(usePosDraftsStore.getState().drafts).toEqual([]);
+  });
+});
+
+describe('at the counter, from the keyboard', () => {
+  const barcode = () => screen.getByPlaceholderText('Scan or enter barcode…') as HTMLInputElement;
+  const cashField = () => screen.getByLabelText('Cash received') as HTMLInputElement;
+  const lines = () =>
+    [...document.querySelectorAll('[data-line]')].map((l) => l.getAttribute('data-line'));
+
+  async function scan(code: string) {
+    type(barcode(), code);
+    fireEvent.keyDown(barcode(), { key: 'Enter' });
+  }
+
+  it('has the barcode field focused when it opens', async () => {
+    await openPage();
+    expect(document.activeElement).toBe(barcode());
+  });
+
+  it.each([
+    // number key after scanning an item sold by carton and by piece, lines after
+    ['no key', null, ['i1-piece']],
+    ['1 for a carton', '1', ['i1-carton']],
+    ['2, the piece already added', '2', ['i1-piece']],
+    ['3, beyond the packages offered', '3', null],
+  ])('a scan adds one piece; then %s', async (_case, key, expected) => {
+    await openPage();
+    await scan('6154000000011');
+    await waitFor(() => expect(lines()).toEqual(['i1-piece']));
+    expect(screen.getByRole('status').textContent).toContain('1 Carton · 2 Piece');
+    if (key) {
+      type(barcode(), key);
+      // A key out of range is looked up as a code like any other.
+      if (expected === null) fireEvent.keyDown(barcode(), { key: 'Enter' });
+    }
+    if (expected === null) {
+      await waitFor(() => expect(toasts()).toContain('No item found for barcode "3".'));
+      expect(lines()).toEqual(['i1-piece']);
+    } else {
+      await waitFor(() => expect(lines()).toEqual(expected));
+      if (key) await waitFor(() => expect(barcode().value).toBe(''));
+    }
+  });
+
+  it('a scanner burst while a product button has the focus scans instead of pressing it', async () => {
+    await openPage();
+    const carton = within(card('Indomie Chicken'))
+      .getByText(/^Carton:/)
+      .closest('button')!;
+    carton.focus();
+    for (const key of 'MILO') fireEvent.keyDown(carton, { key });
+    fireEvent.keyDown(carton, { key: 'Enter' });
+    await waitFor(() => expect(lines()).toEqual(['i2-piece']));
+    expect(document.activeElement).toBe(barcode());
+  });
+
+  it('a click on a product gives the focus back to the barcode field', async () => {
+    await openPage();
+    addOption('Milo 500g', 'Piece');
+    expect(document.activeElement).toBe(barcode());
+  });
+
+  it('Enter in the empty barcode field asks for the cash; round amounts step with the arrows; the change is on the receipt', async () => {
+    const print = vi.spyOn(window, 'print').mockImplementation(() => undefined);
+    await openPage();
+    await scan('MILO');
+    await waitFor(() => expect(lines()).toEqual(['i2-piece']));
+    fireEvent.keyDown(barcode(), { key: 'Enter' });
+    expect(document.activeElement).toBe(cashField());
+    fireEvent.keyDown(cashField(), { key: 'ArrowUp' });
+    fireEvent.keyDown(cashField(), { key: 'ArrowUp' });
+    expect(cashField().value).toBe('3000');
+    expect(screen.getByTestId('change-due').textContent).toBe(formatNaira(500));
+    fireEvent.keyDown(cashField(), { key: 'Enter' });
+
+    const receipt = await screen.findByRole('dialog', { name: 'Receipt' });
+    expect(within(receipt).getByTestId('receipt-change-due').textContent).toBe(formatNaira(500));
+    expect(within(receipt).getByTestId('receipt-change-banner').textContent).toContain(
+      formatNaira(500),
+    );
+    expect(receipt.textContent).toContain(formatNaira(3000));
+    // The till keeps the tendered cash to itself.
+    expect(sales()).toHaveLength(1);
+    expect(sales()[0]!.body).not.toHaveProperty('cashReceived');
+    expect(sales()[0]!.body).toMatchObject({ paymentMethod: 'cash' });
+
+    fireEvent.keyDown(receipt, { key: 'Enter' });
+    expect(print).toHaveBeenCalledTimes(1);
+    fireEvent.keyDown(receipt, { key: 'Escape' });
+    expect(screen.queryByRole('dialog', { name: 'Receipt' })).toBeNull();
+    await waitFor(() => expect(document.activeElement).toBe(barcode()));
+  });
+
+  it.each([
+    // cash typed, refused with, sales sent
+    ['2499.99', 'The cash received (₦2,499.99) is less than the total (₦2,500).', 0],
+    ['', null, 1],
+    ['2500', null, 1],
+  ])('cash received "%s"', async (cash, refusal, sent) => {
+    await openPage();
+    addOption('Milo 500g', 'Piece');
+    type(cashField(), cash);
+    fireEvent.click(screen.getByText('CHECKOUT & PRINT'));
+    if (refusal) {
+      await waitFor(() => expect(toasts()).toContain(refusal));
+      expect(lines()).toEqual(['i2-piece']);
+    } else {
+      await screen.findByRole('dialog', { name: 'Receipt' });
+    }
+    expect(sales()).toHaveLength(sent);
+  });
+
+  it('Enter in the empty barcode field with an empty cart does nothing', async () => {
+    await openPage();
+    fireEvent.keyDown(barcode(), { key: 'Enter' });
+    expect(document.activeElement).toBe(barcode());
+    expect(toasts()).toEqual([]);
+  });
+});
+
+describe("the ribbon's New Sale", () => {
+  async function openWithRibbon() {
+    const offered = new Map<string, (() => void) | null>();
+    render(<CheckoutPage setRibbonAction={(action, handler) => offered.set(action, handler)} />);
+    await screen.findByText('Indomie Chicken');
+    return () => act(() => offered.get('new_sale')!());
+  }
+
+  it('asks first when the cart holds lines, then clears it and says so', async () => {
+    const newSale = await openWithRibbon();
+    addOption('Milo 500g', 'Piece');
+    newSale();
+    const ask = screen.getByRole('dialog');
+    expect(ask.textContent).toContain('Start a new sale?');
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(within(cart()).queryByText('CART EMPTY')).toBeNull();
+
+    newSale();
+    fireEvent.click(screen.getByText('Clear the cart'));
+    expect(within(cart()).getByText('CART EMPTY')).toBeTruthy();
+    expect(toasts()).toContain('Cart cleared — ready for a new sale.');
+  });
+
+  it('says the cart is already empty without asking', async () => {
+    const newSale = await openWithRibbon();
+    newSale();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(toasts()).toEqual(['The cart is already empty — ready for a new sale.']);
   });
 });

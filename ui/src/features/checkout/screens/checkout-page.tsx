@@ -1,4 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { ShoppingCart } from 'lucide-react';
+import type { RibbonActionId } from '@/core/modules/feature-module';
 import { useAccess } from '@/access/use-access';
 import { errorMessage, errorStatus } from '@/core/api/api-errors';
 import { formatNaira } from '@/core/format';
@@ -32,6 +34,7 @@ import { CustomerPicker } from '../components/customer-picker';
 import { DraftsDialog } from '../components/drafts-dialog';
 import { ProductCard } from '../components/product-card';
 import { cartTotals } from '../lib/cart';
+import { cashShortText, stepTender, tendered } from '../lib/cash-tendered';
 import {
   PAYMENT_KEYS,
   balanceOwed,
@@ -49,13 +52,21 @@ import {
   setCustomerMode,
   setLineDiscount,
   stepLine,
+  switchPackage,
   transactionOf,
   typeQuantity,
   type CheckoutState,
 } from '../lib/checkout-state';
 import { draftOf, type PosDraft } from '../lib/drafts';
 import { catalogKey, findInCatalog, matchCatalog, mergeSeen } from '../lib/offline-catalog';
-import { sellableOptions, type SellableOption } from '../lib/sellable-options';
+import { checkoutLayout } from '../lib/layout';
+import { SCAN_MAX_GAP_MS, recentStrokes, scannedCode, type KeyStroke } from '../lib/scan-burst';
+import {
+  optionForKey,
+  scannedOption,
+  sellableOptions,
+  type SellableOption,
+} from '../lib/sellable-options';
 import { usePosDraftsStore } from '../pos-drafts-store';
 import '../checkout.css';
 
@@ -71,6 +82,40 @@ export const DRAFT_DELETED_TEXT = 'Draft deleted.';
 export const CUSTOMER_ADDED_TEXT = 'Customer added.';
 export const ADD_CUSTOMER_FAILED_TEXT = 'Failed to add customer.';
 export const BARCODE_FAILED_TEXT = 'Barcode lookup failed.';
+export const NEW_SALE_TEXT = 'Cart cleared — ready for a new sale.';
+export const NEW_SALE_EMPTY_TEXT = 'The cart is already empty — ready for a new sale.';
+
+/** A scan of an item sold in several packages, open to a number key choosing another. */
+interface PackageChoice {
+  item: InventoryItem;
+  options: SellableOption[];
+  added: SellableOption;
+}
+
+function choiceHint(choice: PackageChoice): string {
+  const keys = choice.options.map((o, i) => `${i + 1} ${o.label}`).join(' · ');
+  return `Added 1 ${choice.added.label} of ${choice.item.name ?? ''}. Keys: ${keys}`;
+}
+
+/** Fields where the user types text of their own; keys there are never a scan. */
+function isTextEntry(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLElement)) return false;
+  if (target.isContentEditable) return true;
+  if (target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement) return true;
+  if (!(target instanceof HTMLInputElement)) return false;
+  return !['button', 'checkbox', 'radio', 'submit', 'reset'].includes(target.type);
+}
+
+function useWindowSize(): { width: number; height: number } {
+  const read = () => ({ width: window.innerWidth, height: window.innerHeight });
+  const [size, setSize] = useState(read);
+  useEffect(() => {
+    const onResize = () => setSize(read());
+    window.addEventListener('resize', onResize);
+    return () => window.removeEventListener('resize', onResize);
+  }, []);
+  return size;
+}
 
 /** The items the checkout last saw for `branchId` (see offline-catalog). */
 function seenItems(branchId: string): InventoryItem[] {
@@ -83,8 +128,14 @@ function amountText(value: string | number): string {
   return value === 0 ? '' : String(value);
 }
 
+export interface CheckoutPageProps {
+  /** False while another tab is shown; the page then leaves the keyboard alone. */
+  isActive?: boolean;
+  setRibbonAction?: (action: RibbonActionId, handler: (() => void) | null) => void;
+}
+
 /** The point-of-sale screen (tab `pos`). */
-export default function CheckoutPage() {
+export default function CheckoutPage({ isActive = true, setRibbonAction }: CheckoutPageProps) {
   const access = useAccess();
   const canLineDiscount = access.hasPermission('apply_single_item_discount');
   const canGlobalDiscount = access.hasPermission('apply_global_discount');
@@ -104,7 +155,14 @@ export default function CheckoutPage() {
   const [customerForm, setCustomerForm] = useState<CustomerForm>({ ...BLANK_CUSTOMER_FORM });
   const [savingCustomer, setSavingCustomer] = useState(false);
   const drafts = usePosDraftsStore((s) => s.drafts);
+  const [confirmingNewSale, setConfirmingNewSale] = useState(false);
+  const [packageChoice, setPackageChoice] = useState<PackageChoice | null>(null);
+  const windowSize = useWindowSize();
+  const layout = checkoutLayout(windowSize.width, windowSize.height);
   const barcodeField = useRef<HTMLInputElement>(null);
+  const cashField = useRef<HTMLInputElement>(null);
+  // Characters typed while no text field had the focus, in case they are a scan.
+  const strokes = useRef<KeyStroke[]>([]);
   const productRequest = useRef(0);
   // Set at once on a press, before React re-renders: a double press must not send two sales.
   const submitting = useRef(false);
@@ -174,12 +232,44 @@ export default function CheckoutPage() {
     [state.cart, state.globalDiscount],
   );
 
-  const addToCart = (item: InventoryItem, option: SellableOption) =>
-    setState((s) => addOption(s, item, option));
+  const focusBarcode = () => barcodeField.current?.focus();
 
-  const scanBarcode = async () => {
-    const code = latest.current.barcode.trim();
-    if (!code) return;
+  // A click on a product leaves the focus on the barcode field, so the
+  // scanner's Enter that follows cannot press that product again.
+  const addToCart = (item: InventoryItem, option: SellableOption) => {
+    setState((s) => addOption(s, item, option));
+    setPackageChoice(null);
+    focusBarcode();
+  };
+
+  const choosePackage = (key: string): boolean => {
+    const choice = packageChoice;
+    const to = choice && optionForKey(choice.options, key);
+    if (!choice || !to) return false;
+    setState((s) => ({ ...switchPackage(s, choice.item, choice.added, to), barcode: '' }));
+    setPackageChoice(null);
+    toast.success(`Changed to 1 ${to.label} of ${choice.item.name ?? ''}`);
+    return true;
+  };
+
+  /** "Go to checkout" from the keyboard: cash sales first ask for the cash received. */
+  const proceedToPay = () => {
+    setPackageChoice(null);
+    if (latest.current.paymentMethod === 'CASH' && cashField.current) {
+      cashField.current.focus();
+      cashField.current.select();
+    } else {
+      void checkout(latest.current);
+    }
+  };
+
+  const scanBarcode = async (scanned?: string) => {
+    const code = (scanned ?? latest.current.barcode).trim();
+    if (!code) {
+      if (latest.current.cart.length > 0) proceedToPay();
+      return;
+    }
+    if (scanned === undefined && choosePackage(code)) return;
     try {
       const item = readItem(
         await findByBarcode(code, { suppressToast: true }).catch((err: unknown) => {
@@ -193,12 +283,15 @@ export default function CheckoutPage() {
       );
       const name = item.name ?? '';
       const options = sellableOptions(item);
-      if (options.length === 1) {
-        addToCart(item, options[0]!);
-        toast.success(`Added ${name}`);
-      } else if (options.length > 1) {
-        patch({ search: name });
-        toast.info(`${name} has multiple units — pick one below.`);
+      const added = scannedOption(options);
+      if (added) {
+        setState((s) => addOption(s, item, added));
+        if (options.length > 1) {
+          setPackageChoice({ item, options, added });
+        } else {
+          setPackageChoice(null);
+          toast.success(`Added ${name}`);
+        }
       } else {
         toast.error(`${name} has no sellable price/stock configured.`);
       }
@@ -208,7 +301,7 @@ export default function CheckoutPage() {
       );
     } finally {
       patch({ barcode: '' });
-      barcodeField.current?.focus();
+      focusBarcode();
     }
   };
 
@@ -221,8 +314,14 @@ export default function CheckoutPage() {
       toast.error(problem);
       return;
     }
+    const { totalToPay: toPay, totalToPayKobo } = cartTotals(from.cart, from.globalDiscount);
+    const cash = from.paymentMethod === 'CASH' ? tendered(totalToPayKobo, from.cashReceived) : null;
+    if (cash?.kind === 'short') {
+      toast.error(cashShortText(totalToPayKobo - cash.shortKobo, totalToPayKobo));
+      cashField.current?.focus();
+      return;
+    }
     const record = buildSaleRecord(transaction);
-    const toPay = cartTotals(from.cart, from.globalDiscount).totalToPay;
     submitting.current = true;
     patch({ submitting: true });
     try {
@@ -233,7 +332,13 @@ export default function CheckoutPage() {
         // customer's receipt must show what was actually charged.
         sale = { ...sale, total: toPay, totalAmount: toPay };
       }
+      if (cash?.kind === 'change') {
+        // Known only to this till: the receipt prints them, the service never sees them.
+        const changeDue = cash.changeKobo / 100;
+        sale = { ...sale, cashReceived: (totalToPayKobo + cash.changeKobo) / 100, changeDue };
+      }
       setState((s) => ({ ...resetTransaction(s), receipt: sale, submitting: false }));
+      setPackageChoice(null);
       if (!result.pending) toast.success(SALE_COMPLETED_TEXT);
       void loadProducts(true);
     } catch (err) {
@@ -243,6 +348,89 @@ export default function CheckoutPage() {
       submitting.current = false;
     }
   };
+
+  const startNewSale = () => {
+    setState((s) => resetTransaction(s));
+    setPackageChoice(null);
+    setConfirmingNewSale(false);
+    toast.success(NEW_SALE_TEXT);
+    focusBarcode();
+  };
+
+  // The ribbon's "New Sale": an empty cart needs no question.
+  const newSaleRequested = useRef<() => void>(() => {});
+  newSaleRequested.current = () => {
+    if (latest.current.cart.length === 0) {
+      toast.info(NEW_SALE_EMPTY_TEXT);
+      focusBarcode();
+    } else {
+      setConfirmingNewSale(true);
+    }
+  };
+  useEffect(() => {
+    if (!setRibbonAction) return;
+    setRibbonAction('new_sale', () => newSaleRequested.current());
+    return () => setRibbonAction('new_sale', null);
+  }, [setRibbonAction]);
+
+  const dialogOpen = draftsOpen || addingCustomer || confirmingNewSale || state.receipt !== null;
+
+  // Ready for the scanner whenever the page is shown and nothing covers it.
+  useEffect(() => {
+    if (isActive && !dialogOpen) focusBarcode();
+  }, [isActive, dialogOpen]);
+
+  // Escape closes the checkout's own dialogs (the receipt closes itself).
+  useEffect(() => {
+    if (!isActive || !(draftsOpen || addingCustomer || confirmingNewSale)) return;
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      setDraftsOpen(false);
+      setAddingCustomer(false);
+      setConfirmingNewSale(false);
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [isActive, draftsOpen, addingCustomer, confirmingNewSale]);
+
+  // A scan that arrives while the focus is on a button or nowhere: the
+  // characters are gathered here, and an Enter ending a scanner's burst looks
+  // the code up instead of pressing the focused button.
+  const scanFromAnywhere = useRef<(code: string) => void>(() => {});
+  scanFromAnywhere.current = (code) => void scanBarcode(code);
+  useEffect(() => {
+    if (!isActive || dialogOpen) return;
+    const onKey = (e: KeyboardEvent) => {
+      if (isTextEntry(e.target) || e.ctrlKey || e.altKey || e.metaKey) {
+        strokes.current = [];
+        return;
+      }
+      const now = e.timeStamp;
+      if (e.key === 'Enter') {
+        const code = scannedCode(strokes.current, now);
+        strokes.current = [];
+        if (code === null) return;
+        e.preventDefault();
+        e.stopPropagation();
+        scanFromAnywhere.current(code);
+      } else if (e.key.length === 1) {
+        strokes.current = [...recentStrokes(strokes.current, now), { key: e.key, at: now }];
+      }
+    };
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
+  }, [isActive, dialogOpen]);
+
+  // A lone number key after a multi-package scan picks the package once no
+  // further scanner characters follow it.
+  useEffect(() => {
+    if (!packageChoice || !/^[1-9]$/.test(state.barcode)) return;
+    const key = state.barcode;
+    const timer = setTimeout(() => choosePackage(key), SCAN_MAX_GAP_MS * 2);
+    return () => clearTimeout(timer);
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- choosePackage reads the choice named here
+  }, [packageChoice, state.barcode]);
 
   const saveDraft = () => {
     const current = latest.current;
@@ -283,9 +471,15 @@ export default function CheckoutPage() {
 
   const currentBranch = branches.find((b) => branchIdOf(b) === state.branchId);
   const emptyCart = state.cart.length === 0;
+  const cash = tendered(totals.totalToPayKobo, state.cashReceived);
+  const layoutClass = [
+    'pos-layout pos-page',
+    layout.stacked ? 'pos-page--stacked' : 'pos-page--columns',
+    layout.tight ? 'pos-page--tight' : '',
+  ].join(' ');
 
   return (
-    <div className="pos-layout pos-page">
+    <div className={layoutClass.trim()}>
       <section className="pos-main">
         <div className="pos-header">
           <h2 className="page-title">Point of Sale</h2>
@@ -298,7 +492,9 @@ export default function CheckoutPage() {
               value={state.barcode}
               onChange={(e) => patch({ barcode: e.target.value })}
               onKeyDown={(e) => {
-                if (e.key === 'Enter') {
+                if (e.key === 'Escape' && packageChoice) {
+                  setPackageChoice(null);
+                } else if (e.key === 'Enter') {
                   e.preventDefault();
                   void scanBarcode();
                 }
@@ -348,6 +544,11 @@ export default function CheckoutPage() {
             )}
           </div>
         </div>
+        {packageChoice && (
+          <div className="pos-package-hint" role="status">
+            {choiceHint(packageChoice)}
+          </div>
+        )}
         <div className="pos-products">
           {loadingItems ? (
             <div className="pos-products-note">Loading inventory…</div>
@@ -368,7 +569,11 @@ export default function CheckoutPage() {
             <button
               type="button"
               className="pos-link"
-              onClick={() => setState((s) => resetTransaction(s))}
+              onClick={() => {
+                setState((s) => resetTransaction(s));
+                setPackageChoice(null);
+                focusBarcode();
+              }}
             >
               New Transaction
             </button>
@@ -389,7 +594,7 @@ export default function CheckoutPage() {
           {emptyCart ? (
             <div className="pos-cart-empty">
               <div className="pos-cart-empty-glyph" aria-hidden>
-                🛒
+                <ShoppingCart size={40} />
               </div>
               <div>CART EMPTY</div>
             </div>
@@ -574,6 +779,62 @@ export default function CheckoutPage() {
             </div>
           )}
 
+          {state.paymentMethod === 'CASH' && (
+            <div className="pos-cash">
+              <label className="pos-cash-field">
+                <span>Cash received</span>
+                <input
+                  ref={cashField}
+                  inputMode="decimal"
+                  className="input-field"
+                  aria-label="Cash received"
+                  placeholder="Optional"
+                  title="↑ ↓ step through round amounts; Enter checks out"
+                  value={state.cashReceived}
+                  onChange={(e) => patch({ cashReceived: e.target.value })}
+                  onKeyDown={(e) => {
+                    if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
+                      e.preventDefault();
+                      const direction = e.key === 'ArrowUp' ? 1 : -1;
+                      patch({
+                        cashReceived: stepTender(
+                          totals.totalToPayKobo,
+                          latest.current.cashReceived,
+                          direction,
+                        ),
+                      });
+                    } else if (e.key === 'Enter') {
+                      e.preventDefault();
+                      void checkout(latest.current);
+                    } else if (e.key === 'Escape') {
+                      focusBarcode();
+                    }
+                  }}
+                />
+              </label>
+              <div
+                className={cash.kind === 'short' ? 'pos-change pos-change--short' : 'pos-change'}
+                aria-live="polite"
+              >
+                {cash.kind === 'change' && (
+                  <>
+                    <span>Change due</span>
+                    <span data-testid="change-due">{formatNaira(cash.changeKobo / 100)}</span>
+                  </>
+                )}
+                {cash.kind === 'short' && (
+                  <>
+                    <span>Short by</span>
+                    <span>{formatNaira(cash.shortKobo / 100)}</span>
+                  </>
+                )}
+              </div>
+            </div>
+          )}
+        </div>
+
+        {/* Outside the footer's scrolling: the total and the button never scroll away. */}
+        <div className="pos-cart-bottom">
           <div className="pos-total">
             <span>Total to Pay</span>
             <span data-testid="total-to-pay">{formatNaira(totals.totalToPay)}</span>
@@ -613,6 +874,32 @@ export default function CheckoutPage() {
         }}
         onSaveAndPrint={(draft) => void checkout(loadDraft(draft))}
       />
+
+      <Modal
+        open={confirmingNewSale}
+        onClose={() => setConfirmingNewSale(false)}
+        title="Start a new sale?"
+        width={380}
+        footer={
+          <>
+            <button
+              type="button"
+              className="btn btn-secondary"
+              onClick={() => setConfirmingNewSale(false)}
+            >
+              Keep the cart
+            </button>
+            <button type="button" className="btn btn-danger" autoFocus onClick={startNewSale}>
+              Clear the cart
+            </button>
+          </>
+        }
+      >
+        <p>
+          The cart holds {state.cart.length} line(s) worth {formatNaira(totals.totalToPay)}. They
+          will be removed.
+        </p>
+      </Modal>
 
       <Modal
         open={addingCustomer}

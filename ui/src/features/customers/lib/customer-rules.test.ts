@@ -121,7 +121,10 @@ describe('customer detail rules', () => {
         city: 'Ikeja',
         state: 'Lagos',
       }),
-    ).toEqual(['📞 0803', '📍 4 Allen Ave, Ikeja, Lagos']);
+    ).toEqual([
+      { kind: 'phone', text: '0803' },
+      { kind: 'place', text: '4 Allen Ave, Ikeja, Lagos' },
+    ]);
     expect(contactParts({})).toEqual([]);
   });
 

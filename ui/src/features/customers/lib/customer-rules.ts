@@ -102,14 +102,20 @@ export function listStatusBadge(status: unknown): { text: string; className: str
   return { text: label, className: `badge ${badge}` };
 }
 
-/** The detail's contact line: each only when present. */
-export function contactParts(c: Customer): string[] {
+export interface ContactPart {
+  kind: 'phone' | 'email' | 'place';
+  text: string;
+}
+
+/** The detail's contact line: each only when present; the screen draws each kind's icon. */
+export function contactParts(c: Customer): ContactPart[] {
   const place = joinPresent([c.address, c.city, c.state]);
-  return [
-    c.phone ? `📞 ${c.phone}` : '',
-    c.email ? `✉️ ${c.email}` : '',
-    place ? `📍 ${place}` : '',
-  ].filter(Boolean);
+  const parts: ContactPart[] = [
+    { kind: 'phone', text: c.phone ?? '' },
+    { kind: 'email', text: c.email ?? '' },
+    { kind: 'place', text: place },
+  ];
+  return parts.filter((p) => p.text !== '');
 }
 
 function lineName(line: NonNullable<Sale['items']>[number] | undefined): string {

@@ -97,8 +97,8 @@ describe('Customer detail page', () => {
     render(<CustomerDetailPage {...props} openTab={openTab} />);
     await screen.findByText('Ada Obi');
     expect(screen.getByText('INACTIVE').className).toBe('badge badge-warning');
-    expect(screen.getByText('📞 0803')).toBeTruthy();
-    expect(screen.getByText('📍 Ikeja')).toBeTruthy();
+    expect(screen.getByText('0803')).toBeTruthy();
+    expect(screen.getByText('Ikeja')).toBeTruthy();
     await screen.findByText('Top Products Purchased');
     expect(cardValue('Total Purchases')).toBe('11');
     expect(cardValue('Total Spent')).toBe('₦52,000.5');

@@ -1,4 +1,4 @@
-import { ArrowLeft } from 'lucide-react';
+import { ArrowLeft, Mail, MapPin, Phone } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { formatDateTime, formatNaira } from '@/core/format';
 import { toast } from '@/core/notify/toast-store';
@@ -49,6 +49,8 @@ interface History {
   sales: Sale[];
   meta: PageMeta;
 }
+
+const CONTACT_ICONS = { phone: Phone, email: Mail, place: MapPin } as const;
 
 export default function CustomerDetailPage({
   tabId = '',
@@ -152,9 +154,14 @@ export default function CustomerDetailPage({
       </div>
       {contacts.length > 0 && (
         <div className="cu-contacts">
-          {contacts.map((c) => (
-            <span key={c}>{c}</span>
-          ))}
+          {contacts.map((c) => {
+            const Icon = CONTACT_ICONS[c.kind];
+            return (
+              <span key={c.kind}>
+                <Icon size={14} aria-hidden /> {c.text}
+              </span>
+            );
+          })}
         </div>
       )}
 

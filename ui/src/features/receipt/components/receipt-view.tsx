@@ -73,6 +73,28 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
   const card = useRef<HTMLDivElement>(null);
   useReceiptPageSize(card, [values]);
 
+  // At the counter the receipt is driven from the keyboard: Enter prints
+  // (unless a toolbar button has the focus, which then does its own work),
+  // Escape closes. The card takes the focus so no key reaches the page below.
+  const keys = useRef({ onClose, printNow: () => {} });
+  keys.current = { onClose, printNow: () => sale && printReceipt(sale, print) };
+  const open = Boolean(sale && values);
+  useEffect(() => {
+    if (!open) return;
+    card.current?.focus();
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') {
+        e.preventDefault();
+        keys.current.onClose();
+      } else if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) {
+        e.preventDefault();
+        keys.current.printNow();
+      }
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [open]);
+
   if (!sale || !values) return null;
   const contacts = [
     values.phone ? `Tel: ${values.phone}` : '',
@@ -88,6 +110,7 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
         role="dialog"
         aria-modal="true"
         aria-label="Receipt"
+        tabIndex={-1}
       >
         <div className="receipt-toolbar no-print">
           <button type="button" className="receipt-btn receipt-btn-close" onClick={onClose}>
@@ -113,6 +136,13 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
             </button>
           </div>
         </div>
+
+        {values.tendered && (
+          <div className="receipt-change-banner no-print" data-testid="receipt-change-banner">
+            <span>Change due</span>
+            <span>{formatNaira(values.tendered.change)}</span>
+          </div>
+        )}
 
         {values.pending && (
           <div className="receipt-pending no-print">
@@ -203,6 +233,20 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
                 </span>
               )}
             </div>
+            {values.tendered && (
+              <div className="receipt-tendered">
+                <div className="receipt-balance-row">
+                  <span>Cash received</span>
+                  <span>{formatNaira(values.tendered.received)}</span>
+                </div>
+                <div className="receipt-change">
+                  <span>CHANGE DUE</span>
+                  <span data-testid="receipt-change-due">
+                    {formatNaira(values.tendered.change)}
+                  </span>
+                </div>
+              </div>
+            )}
             {values.method === 'partial' && (
               <div className="receipt-balance-box receipt-partial">
                 <div className="receipt-balance-title">Partial Paid</div>

@@ -2,6 +2,8 @@
 // exported, so neither depends on the network (or on the service still
 // holding the file) at that moment.
 
+import { fetchServiceImage, isServiceImage } from '@/core/api/service-image';
+
 export interface ImageSize {
   width: number;
   height: number;
@@ -41,19 +43,27 @@ function drawToDataUrl(src: string, fallback: ImageSize): Promise<string> {
   });
 }
 
+async function fetchImage(src: string): Promise<Blob> {
+  const response = await fetch(src);
+  if (!response.ok) throw new Error(`status ${response.status}`);
+  return response.blob();
+}
+
 /**
  * `src` as a data: URL: unchanged when it already is one; otherwise fetched
- * and read; when the fetch fails, drawn through a canvas. Never rejects: when
- * every way fails, the unconverted source comes back and is shown as it is.
+ * (an uploaded logo with the session's token) and read; when the fetch fails,
+ * drawn through a canvas. Never rejects: when every way fails, the
+ * unconverted source comes back and is shown as it is.
  */
 export async function logoToDataUrl(src: string, fallback: ImageSize): Promise<string> {
   if (!src || src.startsWith('data:')) return src;
+  const fromService = isServiceImage(src);
   let blob: Blob;
   try {
-    const response = await fetch(src);
-    if (!response.ok) throw new Error(`status ${response.status}`);
-    blob = await response.blob();
+    blob = fromService ? await fetchServiceImage(src) : await fetchImage(src);
   } catch {
+    // A canvas cannot send the token either.
+    if (fromService) return src;
     try {
       return await drawToDataUrl(src, fallback);
     } catch {

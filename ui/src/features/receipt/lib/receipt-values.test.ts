@@ -229,6 +229,19 @@ describe('business identity and payment', () => {
     expect(notSplit.pending).toBe(false);
   });
 
+  it.each([
+    [
+      'a cash sale with the cash typed in',
+      { cashReceived: 2500, changeDue: 150 },
+      { received: 2500, change: 150 },
+    ],
+    ['an exact payment', { cashReceived: 2350, changeDue: 0 }, { received: 2350, change: 0 }],
+    ['a sale read back from the service', {}, null],
+    ['half the pair', { cashReceived: 2500 }, null],
+  ])('cash received and change: %s', (_case, sale, expected) => {
+    expect(deriveReceipt(sale, null, null, NOW).tendered).toEqual(expected);
+  });
+
   it('the logo hint depends on the business having a logo of its own', () => {
     expect(deriveReceipt({}, null, { logo: 'https://cdn/x.png' }, NOW).businessLogo).toBe(
       'https://cdn/x.png',

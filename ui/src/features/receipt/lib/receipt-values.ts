@@ -8,7 +8,13 @@ import type { BusinessProfile } from '@/core/session/auth-store';
 import type { User, UserBranch } from '@/core/session/user';
 import type { Sale, SaleLine } from '@/core/records/sales/sale';
 import { isPendingSaleId } from '@/offline/queues/offline-sales-queue';
-import { firstNonZero, fromKobo, lineTotalKobo, readAmount } from '@/core/money/money';
+import {
+  firstNonZero,
+  fromKobo,
+  lineTotalKobo,
+  presentAmount,
+  readAmount,
+} from '@/core/money/money';
 
 type Rec = Record<string, unknown>;
 
@@ -48,6 +54,12 @@ export interface ReceiptValues {
   balanceAmount: number;
   /** The business's own logo, or null when the product logo stands in. */
   businessLogo: string | null;
+  /**
+   * The cash handed over and the change given, for a cash sale rung up on
+   * this till with the amount typed in; null otherwise (the service does not
+   * keep them, so a receipt printed again later leaves them out).
+   */
+  tendered: { received: number; change: number } | null;
 }
 
 function isRec(v: unknown): v is Rec {
@@ -191,7 +203,15 @@ export function deriveReceipt(
     amountPaid: readAmount(sale.amountPaid),
     balanceAmount: readAmount(sale.balanceAmount),
     businessLogo: text(business.logo) || null,
+    tendered: tenderedOf(sale),
   };
+}
+
+function tenderedOf(sale: Sale): ReceiptValues['tendered'] {
+  const received = presentAmount(sale.cashReceived);
+  const change = presentAmount(sale.changeDue);
+  if (received === undefined || change === undefined) return null;
+  return { received, change };
 }
 
 /** Document title while printing: the print dialog offers it as the file name. */

@@ -37,9 +37,27 @@ export function RepaymentsDialog({ sale, onClose }: RepaymentsDialogProps) {
     };
   }, [id, sale]);
 
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') onClose();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [onClose]);
+
   const entries = repaymentEntries(state.debt, sale);
   return (
-    <Modal open onClose={onClose} title={repaymentsTitle(sale)} width={480}>
+    <Modal
+      open
+      onClose={onClose}
+      title={repaymentsTitle(sale)}
+      width={480}
+      footer={
+        <button type="button" className="btn btn-secondary" onClick={onClose}>
+          Close
+        </button>
+      }
+    >
       {state.loading ? (
         <div className="sh-placeholder">Loading repayment history…</div>
       ) : (

@@ -1,5 +1,4 @@
 import { formatNaira } from '@/core/format';
-import { SaleStatusBadge } from '@/core/records/sales/sale-status-badge';
 import type { Sale } from '@/core/records/sales/sale';
 import type { QueuedSale } from '@/offline/queues/offline-sales-queue';
 import { queuedRow, saleRow } from '../lib/history-rows';
@@ -70,7 +69,7 @@ export function SalesTable({ sales, queued, onDetails, onPrint, onRepayments }: 
                   )}
                 </td>
                 <td>
-                  <SaleStatusBadge status={row.status} />
+                  <span className={row.state.className}>{row.state.text}</span>
                 </td>
                 <td>
                   <div className="sh-actions">

@@ -69,6 +69,55 @@ describe('sales history rows', () => {
     expect(saleRow(sale).repayments).toBe(expected);
   });
 
+  it.each<[string, Sale, string, string]>([
+    ['a cash sale', { paymentMethod: 'cash', totalAmount: 900 }, 'Completed', 'badge-success'],
+    [
+      'a debt still owed, though the service says completed',
+      { paymentMethod: 'debt', status: 'Completed', balanceAmount: 4000 },
+      'Owing',
+      'badge-danger',
+    ],
+    [
+      'a part payment with a balance',
+      { paymentMethod: 'partial', balanceAmount: 1500 },
+      'Part-paid',
+      'badge-warning',
+    ],
+    [
+      'a part payment whose loaded debt is repaid, over a stale balance',
+      { paymentMethod: 'partial', balanceAmount: 1500, debtId: { _id: 'd', remainingAmount: 0 } },
+      'Paid off',
+      'badge-success',
+    ],
+    [
+      'a debt whose loaded debt still has a remainder',
+      { paymentMethod: 'debt', balanceAmount: 0, debtId: { _id: 'd', remainingAmount: 250 } },
+      'Owing',
+      'badge-danger',
+    ],
+    [
+      'a cancelled sale',
+      { paymentMethod: 'debt', status: 'Cancelled', balanceAmount: 10 },
+      'Cancelled',
+      'badge-danger',
+    ],
+    ['a pending sale', { paymentMethod: 'cash', status: 'Pending' }, 'Pending', 'badge-warning'],
+  ])('shows %s in its real state', (_, sale, text, tone) => {
+    expect(saleRow(sale).state).toEqual({ text, className: `badge ${tone}` });
+  });
+
+  it.each<[string, Sale, string]>([
+    [
+      'a split sale sent as bank',
+      { paymentMethod: 'bank', isSplitPayment: true },
+      'Split (Cash + Bank)',
+    ],
+    ['a bank sale', { paymentMethod: 'bank', isSplitPayment: false }, 'Bank'],
+    ['a part payment', { paymentMethod: 'partial' }, 'Partial'],
+  ])('names the payment of %s', (_, sale, label) => {
+    expect(saleRow(sale).payment).toBe(label);
+  });
+
   it('falls back to the id, a walk-in customer and no item count', () => {
     expect(saleRow({ _id: 'x1' })).toMatchObject({
       invoice: 'x1',

@@ -76,6 +76,48 @@ function repaymentCount(sale: Sale): number {
   return Array.isArray(history) ? history.length : 0;
 }
 
+/** The state a sale's pill shows, and its colour class. */
+export interface SaleState {
+  text: string;
+  className: string;
+}
+
+/** What is still owed on a sale: the loaded debt's remainder, else the sale's balance. */
+function owedOn(sale: Sale): number {
+  const remaining = expandedDebt(sale)?.remainingAmount;
+  return remaining !== undefined ? readAmount(remaining) : readAmount(sale.balanceAmount);
+}
+
+/**
+ * A sale's real state: a status the service set other than completed (pending,
+ * cancelled) as it is; a debt or part payment with money still owed as
+ * "Owing" or "Part-paid", never as a green "Completed"; one paid off as "Paid off".
+ */
+export function saleState(sale: Sale): SaleState {
+  const given = typeof sale.status === 'string' ? sale.status.trim() : '';
+  if (given !== '' && given.toLowerCase() !== 'completed') {
+    const tone = given.toLowerCase() === 'cancelled' ? 'badge-danger' : 'badge-warning';
+    return { text: given, className: `badge ${tone}` };
+  }
+  const method = methodOf(sale);
+  if (method === 'debt' || method === 'partial') {
+    if (owedOn(sale) > 0) {
+      return method === 'debt'
+        ? { text: 'Owing', className: 'badge badge-danger' }
+        : { text: 'Part-paid', className: 'badge badge-warning' };
+    }
+    return { text: 'Paid off', className: 'badge badge-success' };
+  }
+  return { text: 'Completed', className: 'badge badge-success' };
+}
+
+/** The payment column: a split sale travels as "bank" but was paid both ways. */
+export function paymentLabel(sale: Sale): string {
+  return sale.isSplitPayment === true
+    ? 'Split (Cash + Bank)'
+    : paymentMethodLabel(sale.paymentMethod);
+}
+
 export interface SaleRow {
   id: string;
   invoice: string;
@@ -87,7 +129,7 @@ export interface SaleRow {
   balance: number;
   payment: string;
   repayments: number | null;
-  status: unknown;
+  state: SaleState;
 }
 
 export function saleRow(sale: Sale): SaleRow {
@@ -100,9 +142,9 @@ export function saleRow(sale: Sale): SaleRow {
     items: itemsCell(sale),
     total: readAmount(sale.totalAmount),
     balance: readAmount(sale.balanceAmount),
-    payment: paymentMethodLabel(sale.paymentMethod),
+    payment: paymentLabel(sale),
     repayments: hasRepayments(sale) ? repaymentCount(sale) : null,
-    status: sale.status,
+    state: saleState(sale),
   };
 }
 

@@ -192,6 +192,16 @@ describe('Sales history page', () => {
     expect(within(dialog).getByText('₦2,000')).toBeTruthy();
   });
 
+  it.each(['the Close button', 'Escape'])('closes the repayments dialog with %s', async (how) => {
+    await openPage();
+    fireEvent.click(within(rowOf('INV-0002')).getByText('Repayments (0)'));
+    const dialog = screen.getByRole('dialog');
+    await within(dialog).findByText('first part');
+    if (how === 'Escape') fireEvent.keyDown(window, { key: 'Escape' });
+    else fireEvent.click(within(dialog).getByText('Close'));
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
   it('opens the order details tab of a sale', async () => {
     const openTab = vi.fn();
     await openPage({ openTab });

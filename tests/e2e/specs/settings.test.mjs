@@ -1,0 +1,297 @@
+// The owner's Settings page on the real host: a logo uploaded under Document
+// Branding appears on the next sale's receipt; the dark appearance comes and
+// goes; a Nigerian bank account added as a payment method gets its account
+// name from the lookup provider (a fake one on loopback here) and becomes the
+// default one.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { activateAccount, callService, registerBusiness, signInByApi } from '../lib/accounts.js';
+import { launchSignedOut } from '../lib/app.js';
+import { removeDir, repoRoot, startService, tempDir, waitFor, xpathString } from '../lib/index.js';
+import { Pos, RECEIPT } from '../lib/pos.js';
+
+const OWNER = {
+  name: 'Funke Adebayo',
+  email: `funke.${process.pid}@adebayo-mart.ng`,
+  password: 'Ikeja#Mart5',
+};
+const COUNTER = 'Pay cash at the counter.';
+const ITEM = 'Golden Penny Semovita 1kg';
+const LOGO = path.join(repoRoot, 'server/tests/fixtures/images/logo.png');
+const LOOKUP_SECRET = 'e2e-lookup-secret';
+// A GTBank (058) number whose NUBAN check digit is right, the one account the
+// fake provider knows.
+const ACCOUNT = { bankCode: '058', number: '0123456785', name: 'ADA OBI' };
+
+let service;
+let serviceDir;
+let provider;
+let ownerToken;
+const lookups = [];
+
+const as = (method, route, body) =>
+  callService(service, method, route, { token: ownerToken, body });
+
+/**
+ * The lookup provider's side of the contract: GET /resolve with the number and
+ * the bank's code, the secret as a bearer header; the name comes back inside
+ * `data`, an account it does not know is 404.
+ */
+function startProvider() {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://provider');
+    const number = url.searchParams.get('account_number');
+    const bank = url.searchParams.get('bank_code');
+    lookups.push({
+      path: url.pathname,
+      number,
+      bank,
+      auth: req.headers.authorization,
+    });
+    const known =
+      url.pathname === '/resolve' &&
+      req.headers.authorization === `Bearer ${LOOKUP_SECRET}` &&
+      number === ACCOUNT.number &&
+      bank === ACCOUNT.bankCode;
+    res.writeHead(known ? 200 : 404, { 'Content-Type': 'application/json' });
+    res.end(
+      JSON.stringify(
+        known ? { status: true, data: { account_name: ACCOUNT.name } } : { message: 'not found' },
+      ),
+    );
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+before(async () => {
+  provider = await startProvider();
+  serviceDir = tempDir('mercavolt-service-');
+  // The service reads the secret from its environment when it starts.
+  process.env.MERCAVOLT_BANK_LOOKUP_SECRET = LOOKUP_SECRET;
+  try {
+    service = await startService({
+      dataDir: serviceDir,
+      args: ['--bank-lookup-url', `http://127.0.0.1:${provider.address().port}`],
+    });
+  } finally {
+    delete process.env.MERCAVOLT_BANK_LOOKUP_SECRET;
+  }
+  await registerBusiness(service, {
+    businessName: 'Adebayo Mart',
+    businessEmail: `shop.${process.pid}@adebayo-mart.ng`,
+    ownerName: OWNER.name,
+    ownerEmail: OWNER.email,
+  });
+  await activateAccount(service, OWNER.email, OWNER.password);
+  ownerToken = (await signInByApi(service, OWNER.email, OWNER.password)).accessToken;
+
+  const branchId = (await as('GET', '/branches')).body.data[0]._id;
+  await as('POST', '/categories/business', { name: 'Foodstuff' });
+  const item = await as('POST', '/inventory', {
+    name: ITEM,
+    category: 'Foodstuff',
+    branchId,
+    quantityInPiece: 40,
+    totalQuantity: 40,
+    buyingPricePerPiece: 1500,
+    sellingPricePerPiece: 1800,
+  });
+  assert.equal(item.status, 201, JSON.stringify(item.body));
+});
+
+after(async () => {
+  await service?.stop();
+  await new Promise((resolve) => (provider ? provider.close(resolve) : resolve()));
+  if (!process.env.MERCAVOLT_E2E_KEEP) removeDir(serviceDir);
+});
+
+/** The width and height a PNG file declares in its IHDR chunk. */
+function pngSize(bytes) {
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+/** An <img> of the page as the web view has it: its address and whether it decoded. */
+const imageState = (app, selector) =>
+  app.session.execute(
+    `const img = document.querySelector(arguments[0]);
+     return img && { src: img.src, complete: img.complete,
+                     width: img.naturalWidth, height: img.naturalHeight };`,
+    selector,
+  );
+
+const CONTENT = "//*[contains(@class,'settings-content')]";
+const RAIL = "//nav[@aria-label='Navigation']";
+
+/** The payment method's row whose description line mentions `text`. */
+const methodRow = (text) =>
+  `//*[contains(@class,'payment-method-row')][.//*[contains(@class,'settings-row-description') and contains(., ${xpathString(text)})]]`;
+
+/** Waits for the toast `message`; a timeout names the toasts seen meanwhile. */
+async function waitForToast(app, message) {
+  const seen = new Set();
+  try {
+    await waitFor(
+      async () => {
+        const shown = await app.toasts();
+        for (const text of shown) seen.add(text);
+        return shown.includes(message);
+      },
+      { what: `the toast "${message}"` },
+    );
+  } catch (err) {
+    err.message += ` (seen: ${JSON.stringify([...seen])})`;
+    throw err;
+  }
+}
+
+async function openSettingsSection(app, section) {
+  await app.click(section, {
+    within: "//nav[contains(@class,'settings-nav')]",
+  });
+}
+
+test('a branded receipt, the dark appearance and a resolved default bank account', async (t) => {
+  const dataHome = tempDir('mercavolt-host-data-');
+  t.after(() => removeDir(dataHome));
+  const app = await launchSignedOut({ dataHome, apiUrl: service.baseUrl });
+  t.after(() => app.host.close());
+  await app.signIn(OWNER.email, OWNER.password);
+  await app.waitForFrame();
+
+  // The logo is chosen from a file, previewed, and saved with the branding.
+  await app.click('Settings', { within: RAIL });
+  await app.waitForActiveTab('Settings');
+  await app.waitForText('Document Branding', { within: CONTENT });
+  const logoInput = await waitFor(
+    async () => (await app.visible(`//input[@type='file' and @aria-label='Logo']`))[0],
+    { what: 'the logo file field' },
+  );
+  await app.session.sendKeys(logoInput, LOGO);
+  await waitFor(async () => (await imageState(app, 'img.settings-preview[alt=Logo]'))?.width > 0, {
+    what: 'the chosen logo previewed',
+  });
+  const pos = new Pos(app);
+  await pos.pressText('Save Changes', CONTENT);
+  await waitForToast(app, 'Branding updated.');
+  const profile = await as('GET', '/business/profile');
+  assert.equal(profile.status, 200, JSON.stringify(profile.body));
+  const storedLogo = (profile.body.data ?? profile.body).logo;
+  assert.ok(storedLogo, `the profile keeps the logo: ${JSON.stringify(profile.body)}`);
+
+  // The next sale's receipt shows the uploaded picture itself, decoded.
+  const logoBytes = fs.readFileSync(LOGO);
+  await pos.open();
+  await pos.search('semovita');
+  await pos.waitForProducts([ITEM]);
+  await pos.add(ITEM, 'Piece');
+  await pos.waitForTotal('₦1,800');
+  await pos.walkIn();
+  await pos.pay('CASH');
+  await pos.checkout();
+  const receiptLogo = `[role=dialog][aria-label=Receipt] .receipt-paper img[alt=Logo]`;
+  const shown = await waitFor(
+    async () => {
+      const img = await imageState(app, receiptLogo);
+      return img?.src.startsWith('data:') && img.complete && img.width > 0 ? img : null;
+    },
+    { what: 'the receipt logo as a decoded data: address' },
+  );
+  assert.equal(shown.src, `data:image/png;base64,${logoBytes.toString('base64')}`);
+  assert.deepEqual({ width: shown.width, height: shown.height }, pngSize(logoBytes));
+  assert.ok(
+    !(await app.hasText('Upload your logo in Settings to use your custom receipt branding.', {
+      within: RECEIPT,
+    })),
+  );
+  await pos.closeReceipt();
+
+  // Dark appearance and back: the whole document follows the switch.
+  const theme = () => app.session.execute(`return document.documentElement.dataset.theme;`);
+  await app.click('Settings', { within: RAIL });
+  await app.waitForActiveTab('Settings');
+  await openSettingsSection(app, 'Appearance');
+  assert.equal(await theme(), 'light');
+  for (const expected of ['dark', 'light']) {
+    await app.clickLabelled('Dark Mode');
+    await waitFor(async () => (await theme()) === expected, {
+      what: `the ${expected} theme`,
+    });
+    const checked = await app.session.execute(
+      `return document.querySelector('[role=switch][aria-label="Dark Mode"]').getAttribute('aria-checked');`,
+    );
+    assert.equal(checked, String(expected === 'dark'));
+  }
+
+  // A default method already exists; the bank account added here takes its place.
+  const cash = await as('POST', '/business-payment-methods', {
+    type: 'custom',
+    currency: 'NGN',
+    fields: { instruction: COUNTER },
+    isDefault: true,
+  });
+  assert.ok(cash.status === 200 || cash.status === 201, JSON.stringify(cash.body));
+  await openSettingsSection(app, 'Payment Methods');
+  await app.waitForText('Default', { within: methodRow(COUNTER) });
+  await pos.pressText('+ Add Method', CONTENT);
+  await app.waitForText('Add Payment Method');
+  await app.session.click(
+    await app.session.findElement(
+      'xpath',
+      `//select[@aria-label='Kind']/option[@value='nigerian_bank']`,
+    ),
+  );
+  const bankOption = await waitFor(
+    async () =>
+      (
+        await app.session.findElements(
+          'xpath',
+          `//select[@aria-label='Bank']/option[@value=${xpathString(ACCOUNT.bankCode)}]`,
+        )
+      )[0],
+    { what: 'the bank list' },
+  );
+  const bankName = await app.session.elementText(bankOption);
+  await app.session.click(bankOption);
+  await app.session.sendKeys(
+    await app.inputByPlaceholder('10-digit Account Number'),
+    ACCOUNT.number,
+  );
+  await app.waitForText(`Account Name: ${ACCOUNT.name}`);
+  assert.deepEqual(
+    lookups.map((l) => [l.path, l.bank, l.number, l.auth]),
+    [['/resolve', ACCOUNT.bankCode, ACCOUNT.number, `Bearer ${LOOKUP_SECRET}`]],
+  );
+  await pos.pressText('Save', "//form[contains(@class,'settings-form')]");
+  await waitForToast(app, 'Payment method added.');
+  const bankRow = methodRow(ACCOUNT.number);
+  await app.waitForText(`${bankName} · ${ACCOUNT.number} · ${ACCOUNT.name} (NGN)`, {
+    within: bankRow,
+  });
+  await pos.pressText('Set Default', bankRow);
+  await waitForToast(app, 'Default updated.');
+  await app.waitForText('Default', { within: bankRow });
+  await app.waitForText('Set Default', { within: methodRow(COUNTER) });
+
+  const methods = await as('GET', '/business-payment-methods');
+  const list = methods.body.data ?? methods.body;
+  assert.deepEqual(
+    list
+      .map((m) => [
+        m.type,
+        m.fields?.accountNumber ?? null,
+        m.fields?.accountName ?? null,
+        m.isDefault,
+      ])
+      .sort(),
+    [
+      ['custom', null, null, false],
+      ['nigerian_bank', ACCOUNT.number, ACCOUNT.name, true],
+    ],
+  );
+});
