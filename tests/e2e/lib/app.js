@@ -6,6 +6,9 @@ import { launchHost } from './host.js';
 import { waitFor } from './wait.js';
 import { xpathString } from './webdriver.js';
 
+/** The W3C WebDriver key of an element reference passed into a script. */
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
 export const SIGN_IN_TEXT = 'Sign in to your POS business';
 
 // The keychain entries the interface keeps its session in.
@@ -103,7 +106,36 @@ export class App {
 
   /** Clicks the displayed element showing `text` (a button, a link, a menu row). */
   async click(text, options) {
-    await this.session.click(await this.waitForText(text, options));
+    await this.press(await this.waitForText(text, options));
+  }
+
+  /**
+   * Clicks `element` as a user would: scrolled into the middle of the view
+   * (at the window's edges the status bar and the quick-action button lie
+   * over it), and with any toast in the way clicked away first.
+   */
+  async press(element) {
+    const ref = { [ELEMENT]: element };
+    await this.session.execute(`arguments[0].scrollIntoView({ block: 'center' })`, ref);
+    try {
+      await this.session.click(element);
+    } catch (err) {
+      if (err.code !== 'element click intercepted') throw err;
+      await this.dismissToasts();
+      try {
+        await this.session.click(element);
+      } catch (again) {
+        if (again.code !== 'element click intercepted') throw again;
+        const cover = await this.session.execute(
+          `const r = arguments[0].getBoundingClientRect();
+           const on = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+           return on ? on.outerHTML.slice(0, 300) : 'nothing';`,
+          ref,
+        );
+        again.message += ` (covered by ${cover})`;
+        throw again;
+      }
+    }
   }
 
   /** Clicks a control known by its tooltip or accessible name (an icon button). */
@@ -171,10 +203,15 @@ export class App {
     return (await this.tabs()).find((t) => t.active)?.title;
   }
 
-  waitForActiveTab(title) {
-    return waitFor(async () => (await this.activeTab()) === title, {
-      what: `the tab "${title}" to be active`,
-    });
+  async waitForActiveTab(title) {
+    try {
+      await waitFor(async () => (await this.activeTab()) === title, {
+        what: `the tab "${title}" to be active`,
+      });
+    } catch (err) {
+      err.message += ` (the tabs: ${JSON.stringify(await this.tabs().catch(() => null))})`;
+      throw err;
+    }
   }
 
   /** Text of the page shown for the active tab. */

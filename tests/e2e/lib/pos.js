@@ -45,33 +45,7 @@ export class Pos {
    * is clicked away first, as a user would.
    */
   async press(element) {
-    // Into the middle of the view, as a user scrolls to what they press: at
-    // the window's edges the status bar and the quick-action button lie over it.
-    await this.session.execute(
-      `arguments[0].scrollIntoView({ block: 'center' })`,
-      {
-        [ELEMENT]: element,
-      },
-    );
-    try {
-      await this.session.click(element);
-    } catch (err) {
-      if (err.code !== "element click intercepted") throw err;
-      await this.app.dismissToasts();
-      try {
-        await this.session.click(element);
-      } catch (again) {
-        if (again.code !== "element click intercepted") throw again;
-        const cover = await this.session.execute(
-          `const r = arguments[0].getBoundingClientRect();
-           const on = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-           return on ? on.outerHTML.slice(0, 300) : 'nothing';`,
-          { [ELEMENT]: element },
-        );
-        again.message += ` (covered by ${cover})`;
-        throw again;
-      }
-    }
+    await this.app.press(element);
   }
 
   /** Clicks the displayed element showing `text` inside `within`. */
@@ -189,13 +163,25 @@ export class Pos {
   async setQuantity(itemName, packageType, quantity) {
     const input = await this.lineControl(itemName, packageType, "Quantity");
     await retype(this.app, input, quantity, KEYS.enter);
-    await waitFor(
-      async () =>
-        (await this.quantity(itemName, packageType)) === String(quantity),
-      {
-        what: `the ${packageType} line of ${itemName} to hold ${quantity}`,
-      },
-    );
+    try {
+      await waitFor(
+        async () =>
+          (await this.quantity(itemName, packageType)) === String(quantity),
+        {
+          what: `the ${packageType} line of ${itemName} to hold ${quantity}`,
+        },
+      );
+    } catch (err) {
+      const seen = await this.session
+        .execute(
+          `const a = document.activeElement;
+           return { holds: arguments[0], focus: a ? (a.getAttribute('aria-label') || a.tagName) + '=' + (a.value ?? '') : null };`,
+          await this.quantity(itemName, packageType).catch(() => null),
+        )
+        .catch(() => null);
+      err.message += ` (seen: ${JSON.stringify(seen)})`;
+      throw err;
+    }
   }
 
   /** Presses the line's "+" (1) or "−" (-1) step. */

@@ -101,6 +101,14 @@ describe('sanitizeTabsForUser', () => {
       'dashboard',
     ],
     [
+      'owner after a cashier gets the dashboard back, in front',
+      { role: 'BUSINESS_OWNER' },
+      ['pos', 'expenses'],
+      'pos',
+      ['dashboard', 'pos', 'expenses'],
+      'dashboard',
+    ],
+    [
       'super admin keeps it',
       { role: 'SUPER_ADMIN' },
       ['dashboard'],

@@ -143,7 +143,17 @@ export const useWorkspaceStore = create<WorkspaceState>()(
       setActiveTab: (id) => set({ activeTabId: id }),
 
       sanitizeTabsForUser: (user) => {
-        if (!user || keepsDashboardTab(user)) return;
+        if (!user) return;
+        if (keepsDashboardTab(user)) {
+          // The tabs may be left from a cashier who used this till before and
+          // had no dashboard: an owner still lands on it.
+          const home = homeTab();
+          const { openTabs } = get();
+          if (!openTabs.some((t) => t.id === home.id)) {
+            set({ openTabs: [home, ...openTabs], activeTabId: home.id });
+          }
+          return;
+        }
         const landing = landingTab(
           user.onboardingBusinessType === 'FASHION' ? 'fashion' : 'standard',
         );
