@@ -1,6 +1,8 @@
 // Every feature of the workspace, one line each. A new screen is its folder
 // under features/ plus its line here; the order of the lines does not matter
 // (each module states its own places in menus and lists).
+export { default as catalog } from '@/features/catalog';
+export { default as categories } from '@/features/categories';
 export { default as checkout } from '@/features/checkout';
 export { default as customers } from '@/features/customers';
 export { default as dashboard } from '@/features/dashboard';

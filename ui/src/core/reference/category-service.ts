@@ -25,6 +25,8 @@ export interface CategoryForm {
 export interface CategoryPageQuery {
   page?: number;
   limit?: number;
+  /** Name text the service filters every page by; leave it out for no filter. */
+  search?: string;
 }
 
 /** With `page` and `limit` the body is a paged answer; without them a plain array. */

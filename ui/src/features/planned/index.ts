@@ -12,19 +12,9 @@ const page = (id: string, entry: Omit<PageContribution, 'id'> = {}): PageContrib
 });
 
 const pages: PageContribution[] = [
-  page('catalog_management', {
-    title: 'Catalog',
-    permission: 'view_catalog',
-    nav: [{ menu: 'standard', group: 'sales', label: 'Catalog', order: 3 }],
-  }),
   page('referrals', {
     title: 'Referrals',
     nav: [{ menu: 'standard', label: 'Referrals', icon: 'Gift', order: 500 }],
-  }),
-  page('category_management', {
-    title: 'Categories',
-    permission: 'view_inventory',
-    nav: [{ menu: 'standard', group: 'inventory', label: 'Categories', order: 2 }],
   }),
   page('barcode_management', {
     title: 'Barcode Management',
@@ -79,10 +69,6 @@ const pages: PageContribution[] = [
   page('fashion_customers', {
     permission: 'view_fashion_customers',
     nav: [{ menu: 'fashion', group: 'tailoring', label: 'Customers', order: 2 }],
-  }),
-  page('fashion_designs', {
-    permission: 'manage_fashion_designs',
-    nav: [{ menu: 'fashion', group: 'tailoring', label: 'Designs Catalog', order: 3 }],
   }),
   page('fashion_measurements', {
     permission: 'view_fashion_measurements',
