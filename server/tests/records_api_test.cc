@@ -106,6 +106,128 @@ TEST_F(RecordsApi, CategoryNamesAreUniqueIgnoringCaseAndEditsKeepWhatIsNotSent) 
   EXPECT_EQ(api_->del("/api/v1/categories/business/" + id, t).status, 404);
 }
 
+std::vector<std::string> category_names(const json& rows) {
+  std::vector<std::string> out;
+  for (const auto& row : rows) out.push_back(row.value("name", ""));
+  return out;
+}
+
+TEST_F(RecordsApi, CategorySearchFiltersBeforePagingAndTheMetaCountsTheMatches) {
+  Registered b = register_business("catsearch");
+  const std::string& t = b.owner.access;
+  // By name, the 20 "Aisle" categories fill page 1; the 5 "Wines" come after.
+  for (int i = 0; i < 25; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, i < 20 ? "Aisle %02d" : "Wines %02d", i);
+    ASSERT_EQ(api_->post("/api/v1/categories/business", {{"name", name}}, t).status, 201);
+  }
+  Reply found = api_->get("/api/v1/categories/business?page=1&limit=20&search=wINes", t);
+  ASSERT_EQ(found.status, 200) << found.raw;
+  EXPECT_EQ(category_names(found.body["data"]),
+            (std::vector<std::string>{"Wines 20", "Wines 21", "Wines 22", "Wines 23", "Wines 24"}));
+  EXPECT_EQ(found.body["meta"], json({{"total", 5}, {"page", 1}, {"lastPage", 1}, {"limit", 20}}));
+
+  Reply second = api_->get("/api/v1/categories/business?page=2&limit=2&search=wines", t);
+  EXPECT_EQ(category_names(second.body["data"]),
+            (std::vector<std::string>{"Wines 22", "Wines 23"}));
+  EXPECT_EQ(second.body["meta"], json({{"total", 5}, {"page", 2}, {"lastPage", 3}, {"limit", 2}}));
+
+  for (const char* none : {"", "&search=", "&search=%20%20"}) {
+    Reply all = api_->get(std::string("/api/v1/categories/business?page=2&limit=20") + none, t);
+    EXPECT_EQ(all.body["meta"]["total"], 25) << none;
+    EXPECT_EQ(all.body["data"].size(), 5u) << none;
+  }
+  Reply nothing = api_->get("/api/v1/categories/business?page=1&limit=20&search=beer", t);
+  EXPECT_TRUE(nothing.body["data"].empty());
+  EXPECT_EQ(nothing.body["meta"]["total"], 0);
+  // The selectors' plain list takes the search too.
+  json plain = api_->get("/api/v1/categories/business?search=INES%2024", t).body;
+  ASSERT_TRUE(plain.is_array()) << plain;
+  EXPECT_EQ(category_names(plain), std::vector<std::string>{"Wines 24"});
+}
+
+TEST_F(RecordsApi, CategorySearchTakesLikeWildcardsLiterally) {
+  Registered b = register_business("catwild");
+  const std::string& t = b.owner.access;
+  for (const char* name : {"100% Juice", "Snack_Bar", "SnackXBar", "Back\\Slash", "Plain"}) {
+    ASSERT_EQ(api_->post("/api/v1/categories/business", {{"name", name}}, t).status, 201);
+  }
+  struct Case {
+    const char* query;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"%25", {"100% Juice"}},
+      {"0%25%20j", {"100% Juice"}},
+      {"_", {"Snack_Bar"}},
+      {"K_b", {"Snack_Bar"}},
+      {"%5C", {"Back\\Slash"}},
+      {"%5C%25", {}},
+      {"snack", {"Snack_Bar", "SnackXBar"}},
+  };
+  for (const auto& c : cases) {
+    Reply r =
+        api_->get(std::string("/api/v1/categories/business?page=1&limit=20&search=") + c.query, t);
+    ASSERT_EQ(r.status, 200) << c.query << " " << r.raw;
+    EXPECT_EQ(category_names(r.body["data"]), c.expected) << c.query;
+    EXPECT_EQ(r.body["meta"]["total"], c.expected.size()) << c.query;
+  }
+}
+
+TEST_F(RecordsApi, DeletingACategoryLeavesItsItemsUncategorisedAndAFailedDeleteChangesNothing) {
+  Registered b = register_business("catdel");
+  Registered other = register_business("catdelother");
+  const std::string& t = b.owner.access;
+  auto add_category = [&](const std::string& name) {
+    return api_->post("/api/v1/categories/business", {{"name", name}}, t)
+        .body["data"]
+        .value("_id", "");
+  };
+  std::string dairy = add_category("Dairy");
+  std::string grains = add_category("Grains");
+  auto add_item = [&](const Registered& biz, const std::string& name, const std::string& category) {
+    Reply r = api_->post("/api/v1/inventory",
+                         {{"name", name},
+                          {"branchId", biz.first_branch_id},
+                          {"category", category},
+                          {"totalQuantity", 4},
+                          {"quantityInPiece", 4},
+                          {"buyingPricePerPiece", 500},
+                          {"sellingPricePerPiece", 650}},
+                         biz.owner.access);
+    ASSERT_EQ(r.status, 201) << r.raw;
+  };
+  add_item(b, "Peak Milk", dairy);
+  add_item(b, "Three Crowns", dairy);
+  add_item(b, "Ofada Rice", grains);
+  // Another business's item whose free-text category happens to be this id.
+  add_item(other, "Their Milk", dairy);
+  auto category_of = [&](const Registered& biz, const std::string& name) {
+    Reply r = api_->get("/api/v1/inventory?search=" + name, biz.owner.access);
+    EXPECT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(r.body["data"].size(), 1u) << name << " " << r.raw;
+    return r.body["data"].empty() ? json() : r.body["data"][0]["category"];
+  };
+  const json grains_ref = {{"_id", grains}, {"name", "Grains"}};
+  ASSERT_EQ(category_of(b, "Peak"), (json{{"_id", dairy}, {"name", "Dairy"}}));
+
+  // Refused deletes: another business, staff without the right, an unknown id.
+  std::string clerk = add_staff(b, "clerk@catdel.ng", "SHOP_ATTENDANT").access;
+  EXPECT_EQ(api_->del("/api/v1/categories/business/" + grains, other.owner.access).status, 404);
+  EXPECT_EQ(api_->del("/api/v1/categories/business/" + grains, clerk).status, 403);
+  EXPECT_EQ(api_->del("/api/v1/categories/business/" + grains + "x", t).status, 404);
+  EXPECT_EQ(category_of(b, "Ofada"), grains_ref);
+  EXPECT_EQ(api_->get("/api/v1/categories/business", t).body.size(), 2u);
+
+  ASSERT_EQ(api_->del("/api/v1/categories/business/" + dairy, t).status, 200);
+  EXPECT_EQ(category_of(b, "Peak"), "");
+  EXPECT_EQ(category_of(b, "Three"), "");
+  EXPECT_EQ(category_of(b, "Ofada"), grains_ref);
+  EXPECT_EQ(category_of(other, "Their"), dairy) << "another business's items are not touched";
+  Reply filtered = api_->get("/api/v1/inventory?category=" + dairy, t);
+  EXPECT_TRUE(filtered.body["data"].empty()) << filtered.raw;
+}
+
 TEST_F(RecordsApi, StaffAreListedEditedAndRemovedWithTheirPermissions) {
   Registered b = register_business("staff");
   const std::string& t = b.owner.access;

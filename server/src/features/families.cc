@@ -15,6 +15,7 @@
   X(documents)         \
   X(expenses)          \
   X(suppliers)         \
+  X(catalog)           \
   X(analytics)         \
   X(alerts)            \
   X(payment_methods)   \

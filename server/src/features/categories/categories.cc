@@ -17,16 +17,19 @@ void require_free_name(storage::Tx& tx, const Actor& actor, const std::string& n
 
 }  // namespace
 
-CategoryPage list_categories(storage::Tx& tx, const Actor& actor, const PageRequest& page) {
+CategoryPage list_categories(storage::Tx& tx, const Actor& actor,
+                             const std::optional<std::string>& search, const PageRequest& page) {
+  auto& repo = tx.get<storage::CategoryRepo>();
   CategoryPage out;
-  int64_t total = tx.get<storage::CategoryRepo>().count(actor.business_id);
-  out.rows = tx.get<storage::CategoryRepo>().list(actor.business_id, page.offset(), page.limit);
+  int64_t total = repo.count(actor.business_id, search);
+  out.rows = repo.list(actor.business_id, search, page.offset(), page.limit);
   out.meta = page_meta(total, page);
   return out;
 }
 
-std::vector<storage::CategoryRow> all_categories(storage::Tx& tx, const Actor& actor) {
-  return tx.get<storage::CategoryRepo>().list(actor.business_id, 0, -1);
+std::vector<storage::CategoryRow> all_categories(storage::Tx& tx, const Actor& actor,
+                                                 const std::optional<std::string>& search) {
+  return tx.get<storage::CategoryRepo>().list(actor.business_id, search, 0, -1);
 }
 
 storage::CategoryRow create_category(storage::Tx& tx, Deps& deps, const Actor& actor,
@@ -58,10 +61,11 @@ storage::CategoryRow update_category(storage::Tx& tx, Deps& deps, const Actor& a
   return *c;
 }
 
-void remove_category(storage::Tx& tx, const Actor& actor, const std::string& id) {
-  if (!tx.get<storage::CategoryRepo>().find(actor.business_id, id))
-    fail(ErrorKind::kNotFound, "Category not found.");
-  tx.get<storage::CategoryRepo>().remove(actor.business_id, id);
+void remove_category(storage::Tx& tx, Deps& deps, const Actor& actor, const std::string& id) {
+  auto& repo = tx.get<storage::CategoryRepo>();
+  if (!repo.find(actor.business_id, id)) fail(ErrorKind::kNotFound, "Category not found.");
+  repo.clear_from_items(actor.business_id, id, deps.clock.now_ms());
+  repo.remove(actor.business_id, id);
 }
 
 }  // namespace mv::domain

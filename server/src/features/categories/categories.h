@@ -25,12 +25,16 @@ struct CategoryPage {
   PageMeta meta;
 };
 
-CategoryPage list_categories(storage::Tx& tx, const Actor& actor, const PageRequest& page);
-std::vector<storage::CategoryRow> all_categories(storage::Tx& tx, const Actor& actor);
+// `search` (none: every category) keeps the names that contain it, any case.
+CategoryPage list_categories(storage::Tx& tx, const Actor& actor,
+                             const std::optional<std::string>& search, const PageRequest& page);
+std::vector<storage::CategoryRow> all_categories(storage::Tx& tx, const Actor& actor,
+                                                 const std::optional<std::string>& search);
 storage::CategoryRow create_category(storage::Tx& tx, Deps& deps, const Actor& actor,
                                      const CategoryFields& in);
 storage::CategoryRow update_category(storage::Tx& tx, Deps& deps, const Actor& actor,
                                      const std::string& id, const CategoryFields& in);
-void remove_category(storage::Tx& tx, const Actor& actor, const std::string& id);
+// The category's items are left uncategorised in the same transaction.
+void remove_category(storage::Tx& tx, Deps& deps, const Actor& actor, const std::string& id);
 
 }  // namespace mv::domain

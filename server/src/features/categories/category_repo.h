@@ -24,14 +24,21 @@ class CategoryRepo {
   virtual void insert(const CategoryRow& row) = 0;
   virtual std::optional<CategoryRow> find(const std::string& business_id,
                                           const std::string& id) = 0;
-  // Ordered by name; `limit` < 0 means all.
-  virtual std::vector<CategoryRow> list(const std::string& business_id, int64_t offset,
+  // Ordered by name; `limit` < 0 means all. `search` (none: every category)
+  // is a substring of the name, ASCII letters in any case.
+  virtual std::vector<CategoryRow> list(const std::string& business_id,
+                                        const std::optional<std::string>& search, int64_t offset,
                                         int64_t limit) = 0;
-  virtual int64_t count(const std::string& business_id) = 0;
+  virtual int64_t count(const std::string& business_id,
+                        const std::optional<std::string>& search) = 0;
   virtual bool name_taken(const std::string& business_id, const std::string& name,
                           const std::string& except_id) = 0;
   virtual void update(const CategoryRow& row) = 0;
   virtual void remove(const std::string& business_id, const std::string& id) = 0;
+  // Leaves the business's inventory items of category `id` without a
+  // category, stamping them changed at `now`.
+  virtual void clear_from_items(const std::string& business_id, const std::string& id,
+                                int64_t now) = 0;
 };
 
 }  // namespace mv::storage

@@ -14,4 +14,11 @@ domain::CategoryFields read_category(const nlohmann::json& body) {
   return c;
 }
 
+std::optional<std::string> read_category_search(const std::optional<std::string>& search) {
+  if (!search) return std::nullopt;
+  auto first = search->find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  return search->substr(first, search->find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace mv::validation

@@ -26,11 +26,13 @@ json rows_json(const std::vector<storage::CategoryRow>& rows) {
 void add_category_routes(Router& r) {
   // Any signed-in member reads categories (checkout and filters). With `page`
   // or `limit` the answer is a page; without, the selectors get a plain array.
+  // `search` keeps the names that contain it, any case, in either form.
   r.add("GET", "/categories/business", Rule::signed_in(), [](RequestContext& ctx) {
     auto page = validation::page_request(ctx.query("page"), ctx.query("limit"));
+    auto search = validation::read_category_search(ctx.query("search"));
     return ctx.read([&](storage::Tx& tx) {
-      if (!page) return json_reply(200, rows_json(domain::all_categories(tx, ctx.actor())));
-      auto p = domain::list_categories(tx, ctx.actor(), *page);
+      if (!page) return json_reply(200, rows_json(domain::all_categories(tx, ctx.actor(), search)));
+      auto p = domain::list_categories(tx, ctx.actor(), search, *page);
       return page_reply(rows_json(p.rows), p.meta);
     });
   });
@@ -53,7 +55,7 @@ void add_category_routes(Router& r) {
 
   r.add("DELETE", "/categories/business/:id", kManageCategories, [](RequestContext& ctx) {
     return ctx.write([&](storage::Tx& tx) {
-      domain::remove_category(tx, ctx.actor(), ctx.param("id"));
+      domain::remove_category(tx, ctx.deps(), ctx.actor(), ctx.param("id"));
       return ok_message("Category deleted.");
     });
   });

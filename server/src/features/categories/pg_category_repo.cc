@@ -5,11 +5,27 @@
 #include "features/categories/category_family.h"
 #include "features/categories/category_repo.h"
 #include "features/categories/category_rows.h"
+#include "storage/like_pattern.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
 namespace mv::storage::postgres {
 namespace {
+
+// The WHERE of a list or count; bind_filter binds its values in order, and
+// the placeholders after them start at `*next`. Under COLLATE "C", ILIKE
+// folds ASCII letters only, as SQLite's LIKE does.
+std::string category_where(const std::optional<std::string>& search, int* next) {
+  *next = search ? 3 : 2;
+  return search ? " WHERE business_id = $1 AND name COLLATE \"C\" ILIKE $2 ESCAPE '\\'"
+                : " WHERE business_id = $1";
+}
+
+void bind_filter(Query& q, const std::string& business_id,
+                 const std::optional<std::string>& search) {
+  q.bind(business_id);
+  if (search) q.bind(contains_pattern(*search));
+}
 
 class PgCategoryRepo : public CategoryRepo {
  public:
@@ -28,23 +44,31 @@ class PgCategoryRepo : public CategoryRepo {
     return read_category(q);
   }
 
-  std::vector<CategoryRow> list(const std::string& business_id, int64_t offset,
+  std::vector<CategoryRow> list(const std::string& business_id,
+                                const std::optional<std::string>& search, int64_t offset,
                                 int64_t limit) override {
     // Names compare with ASCII letters folded, as SQLite's NOCASE and the
     // unique index on categories do; a NULL limit is PostgreSQL's "no limit"
     // (a negative one is an error there).
-    Query q(db_, "SELECT " MV_CATEGORY_COLUMNS
-                 " FROM categories WHERE business_id = $1 "
-                 "ORDER BY lower(name COLLATE \"C\"), id COLLATE \"C\" LIMIT $2 OFFSET $3");
-    q.bind(business_id).bind(limit < 0 ? std::nullopt : std::optional<int64_t>(limit)).bind(offset);
+    int next = 0;
+    // The WHERE first: it decides the numbers of the placeholders after it.
+    std::string where = category_where(search, &next);
+    std::string sql = "SELECT " MV_CATEGORY_COLUMNS " FROM categories" + where +
+                      " ORDER BY lower(name COLLATE \"C\"), id COLLATE \"C\" LIMIT $" +
+                      std::to_string(next) + " OFFSET $" + std::to_string(next + 1);
+    Query q(db_, sql.c_str());
+    bind_filter(q, business_id, search);
+    q.bind(limit < 0 ? std::nullopt : std::optional<int64_t>(limit)).bind(offset);
     std::vector<CategoryRow> out;
     while (q.next()) out.push_back(read_category(q));
     return out;
   }
 
-  int64_t count(const std::string& business_id) override {
-    Query q(db_, "SELECT COUNT(*) FROM categories WHERE business_id = $1");
-    q.bind(business_id);
+  int64_t count(const std::string& business_id, const std::optional<std::string>& search) override {
+    int next = 0;
+    std::string sql = "SELECT COUNT(*) FROM categories" + category_where(search, &next);
+    Query q(db_, sql.c_str());
+    bind_filter(q, business_id, search);
     return q.next() ? q.int64(0) : 0;
   }
 
@@ -67,6 +91,17 @@ class PgCategoryRepo : public CategoryRepo {
 
   void remove(const std::string& business_id, const std::string& id) override {
     Query(db_, "DELETE FROM categories WHERE business_id = $1 AND id = $2")
+        .bind(business_id)
+        .bind(id)
+        .run();
+  }
+
+  void clear_from_items(const std::string& business_id, const std::string& id,
+                        int64_t now) override {
+    Query(db_,
+          "UPDATE inventory_items SET category = '', updated_at = $1 WHERE business_id = $2 AND "
+          "category = $3")
+        .bind(now)
         .bind(business_id)
         .bind(id)
         .run();

@@ -1,14 +1,28 @@
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "features/categories/category_family.h"
 #include "features/categories/category_repo.h"
 #include "features/categories/category_rows.h"
+#include "storage/like_pattern.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
 namespace mv::storage::sqlite {
 namespace {
+
+// The WHERE of a list or count; bind_filter binds its values in order.
+// LIKE ignores ASCII case.
+std::string category_where(const std::optional<std::string>& search) {
+  return search ? " WHERE business_id = ? AND name LIKE ? ESCAPE '\\'" : " WHERE business_id = ?";
+}
+
+void bind_filter(Query& q, const std::string& business_id,
+                 const std::optional<std::string>& search) {
+  q.bind(business_id);
+  if (search) q.bind(contains_pattern(*search));
+}
 
 class SqliteCategoryRepo : public CategoryRepo {
  public:
@@ -26,20 +40,23 @@ class SqliteCategoryRepo : public CategoryRepo {
     return read_category(q);
   }
 
-  std::vector<CategoryRow> list(const std::string& business_id, int64_t offset,
+  std::vector<CategoryRow> list(const std::string& business_id,
+                                const std::optional<std::string>& search, int64_t offset,
                                 int64_t limit) override {
-    Query q(db_, "SELECT " MV_CATEGORY_COLUMNS
-                 " FROM categories WHERE business_id = ? ORDER BY name COLLATE NOCASE, id "
-                 "LIMIT ? OFFSET ?");
-    q.bind(business_id).bind(limit).bind(offset);
+    std::string sql = "SELECT " MV_CATEGORY_COLUMNS " FROM categories" + category_where(search) +
+                      " ORDER BY name COLLATE NOCASE, id LIMIT ? OFFSET ?";
+    Query q(db_, sql.c_str());
+    bind_filter(q, business_id, search);
+    q.bind(limit).bind(offset);
     std::vector<CategoryRow> out;
     while (q.next()) out.push_back(read_category(q));
     return out;
   }
 
-  int64_t count(const std::string& business_id) override {
-    Query q(db_, "SELECT COUNT(*) FROM categories WHERE business_id = ?");
-    q.bind(business_id);
+  int64_t count(const std::string& business_id, const std::optional<std::string>& search) override {
+    std::string sql = "SELECT COUNT(*) FROM categories" + category_where(search);
+    Query q(db_, sql.c_str());
+    bind_filter(q, business_id, search);
     return q.next() ? q.int64(0) : 0;
   }
 
@@ -61,6 +78,17 @@ class SqliteCategoryRepo : public CategoryRepo {
 
   void remove(const std::string& business_id, const std::string& id) override {
     Query(db_, "DELETE FROM categories WHERE business_id = ? AND id = ?")
+        .bind(business_id)
+        .bind(id)
+        .run();
+  }
+
+  void clear_from_items(const std::string& business_id, const std::string& id,
+                        int64_t now) override {
+    Query(db_,
+          "UPDATE inventory_items SET category = '', updated_at = ? WHERE business_id = ? AND "
+          "category = ?")
+        .bind(now)
         .bind(business_id)
         .bind(id)
         .run();
