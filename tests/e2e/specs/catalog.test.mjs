@@ -138,7 +138,8 @@ test("categories searched on every page, a dollar-priced service, a deleted cate
   await waitForToast(app, "Category created.");
   await app.waitForTextGone("Add New Category");
   const listed = await as("GET", "/categories/business");
-  const made = listed.body.data.find((c) => c.name === NEW_CATEGORY);
+  // Without paging the service answers a plain list.
+  const made = listed.body.find((c) => c.name === NEW_CATEGORY);
   assert.ok(made, JSON.stringify(listed.body));
   assert.notEqual(made.isActive, false);
 
