@@ -124,8 +124,9 @@ int run(int argc, char** argv) {
 
   auto fill_to = [&](int64_t target) {
     int64_t have = 0;
-    service.store().read(
-        [&](mv::storage::Tx& tx) { have = tx.get<mv::storage::CategoryRepo>().count(business); });
+    service.store().read([&](mv::storage::Tx& tx) {
+      have = tx.get<mv::storage::CategoryRepo>().count(business, std::nullopt);
+    });
     service.store().write([&](mv::storage::Tx& tx) {
       for (int64_t i = have; i < target; ++i) {
         mv::storage::CategoryRow c;
