@@ -16,14 +16,6 @@ const pages: PageContribution[] = [
     title: 'Referrals',
     nav: [{ menu: 'standard', label: 'Referrals', icon: 'Gift', order: 500 }],
   }),
-  page('barcode_management', {
-    title: 'Barcode Management',
-    permission: 'view_inventory',
-    nav: [
-      { menu: 'standard', group: 'inventory', label: 'Barcode Management', order: 3 },
-      { menu: 'fashion', group: 'fashion_inventory_group', label: 'Barcode Management', order: 2 },
-    ],
-  }),
   page('expiry_management', {
     title: 'Expiry Management',
     permission: 'view_expiry',

@@ -17,7 +17,6 @@ import {
   createItem,
   deleteItem,
   generateBarcode,
-  getBarcodeLabelPdf,
   inventoryPaths,
   readItem,
   updateItem,
@@ -25,7 +24,6 @@ import {
 import { mutationQueue } from '@/offline/queues/mutation-queue';
 import { buildAdjustmentBody, previewStock, type AdjustmentForm } from './lib/adjustment';
 import { asksForNewBarcode, buildItemPayload, type ItemFormState } from './lib/item-form';
-import { labelFileName } from './lib/label-file';
 
 // These screens report every failure in their own words.
 const quiet = { suppressToast: true } as const;
@@ -34,7 +32,6 @@ export const SAVE_FAILED_TEXT = 'Failed to save item.';
 export const DELETE_FAILED_TEXT = 'Failed to delete item.';
 export const ADJUST_FAILED_TEXT = 'Failed to adjust stock.';
 const GENERATE_FAILED_TEXT = 'Failed to generate barcode.';
-const LABEL_FAILED_TEXT = 'Failed to generate barcode label.';
 
 /** A row as the service knows it: the queue's display mark is never stored in a snapshot. */
 function withoutMark(item: InventoryItem): Record<string, unknown> {
@@ -148,31 +145,6 @@ export async function generateItemBarcode(item: InventoryItem): Promise<boolean>
     return true;
   } catch (err) {
     toast.error(errorMessage(err, GENERATE_FAILED_TEXT));
-    return false;
-  }
-}
-
-/** Hands a file to the web view's download, which the host files under Downloads. */
-function offerDownload(bytes: ArrayBuffer, fileName: string, type: string): void {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}
-
-/** Fetches the label PDF and saves it as `barcode-<item name>.pdf`; reports failures. */
-export async function downloadLabel(id: string, name: string, copies = 1): Promise<boolean> {
-  try {
-    const pdf = await getBarcodeLabelPdf(id, copies, quiet);
-    offerDownload(pdf, labelFileName(name, id), 'application/pdf');
-    return true;
-  } catch (err) {
-    console.error('[inventory] label download failed:', err);
-    toast.error(LABEL_FAILED_TEXT);
     return false;
   }
 }

@@ -1,6 +1,6 @@
 import { useState } from 'react';
+import { downloadLabel } from '@/core/records/inventory/label-download';
 import { Modal } from '@/core/ui/modal';
-import { downloadLabel } from '../inventory-actions';
 
 export interface GeneratedBarcode {
   id: string;
