@@ -17,4 +17,5 @@ export { default as salesHistory } from '@/features/sales-history';
 export { default as settings } from '@/features/settings';
 export { default as staff } from '@/features/staff';
 export { default as stock } from '@/features/stock';
+export { default as stockAnalytics } from '@/features/stock-analytics';
 export { default as suppliers } from '@/features/suppliers';

@@ -21,16 +21,6 @@ const pages: PageContribution[] = [
     permission: 'view_expiry',
     nav: [{ menu: 'standard', group: 'inventory', label: 'Expiry Management', order: 4 }],
   }),
-  page('stock_analytics', {
-    title: 'Buying Analytics',
-    permission: 'view_analytics',
-    nav: [{ menu: 'standard', group: 'inventory', label: 'Buying Analytics', order: 5 }],
-  }),
-  page('sales_analytics', {
-    title: 'Sales Analytics',
-    permission: 'view_analytics',
-    nav: [{ menu: 'standard', group: 'inventory', label: 'Sales Analytics', order: 6 }],
-  }),
   page('wallet', {
     title: 'Wallet',
     nav: [
@@ -71,10 +61,6 @@ const pages: PageContribution[] = [
     nav: [
       { menu: 'fashion', group: 'fashion_inventory_group', label: 'Fashion Inventory', order: 1 },
     ],
-  }),
-  page('fashion_analytics', {
-    permission: 'view_fashion_analytics',
-    nav: [{ menu: 'fashion', label: 'Fashion Analytics', icon: 'BarChart', order: 800 }],
   }),
 ];
 
