@@ -24,11 +24,6 @@ const pages: PageContribution[] = [
       { menu: 'fashion', group: 'fashion_inventory_group', label: 'Barcode Management', order: 2 },
     ],
   }),
-  page('expiry_management', {
-    title: 'Expiry Management',
-    permission: 'view_expiry',
-    nav: [{ menu: 'standard', group: 'inventory', label: 'Expiry Management', order: 4 }],
-  }),
   page('stock_analytics', {
     title: 'Buying Analytics',
     permission: 'view_analytics',
