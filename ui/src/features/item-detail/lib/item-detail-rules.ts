@@ -1,7 +1,7 @@
 // What the item page shows of an item: the information line, the counters,
 // the packaging and pricing rows and the adjustment history.
 
-import { recordId, unwrapResult } from '@/core/api/envelope';
+import { recordId } from '@/core/api/envelope';
 import { formatNaira } from '@/core/format';
 import { readAmount } from '@/core/money/money';
 import type { InventoryItem } from '@/core/records/inventory/inventory-item';
@@ -31,7 +31,9 @@ export interface AdjustmentEntry {
 
 /** The item of a details answer (`data`, else the body); null when it is empty. */
 export function readDetails(body: unknown): ItemDetails | null {
-  const item = unwrapResult<unknown>(body);
+  // An envelope is read through even when empty: `{ data: {} }` names no item.
+  const item =
+    body && typeof body === 'object' && 'data' in body ? (body as { data?: unknown }).data : body;
   if (!item || typeof item !== 'object' || Array.isArray(item)) return null;
   return Object.keys(item).length === 0 ? null : (item as ItemDetails);
 }
