@@ -173,7 +173,10 @@ test("an item's page shows its facts and, reopened, the adjustment made on the I
   await app.click("Apply Adjustment");
   await waitForToast(app, "Stock adjusted.");
 
-  // The page reads the item afresh when it is opened again.
+  // The page reads the item afresh when it is opened again (the close mark
+  // shows on the active tab).
+  await app.click(ITEM, { within: "//*[@role='tablist']" });
+  await app.waitForActiveTab(ITEM);
   await app.clickLabelled(`Close ${ITEM}`);
   await app.waitForActiveTab("Inventory");
   await openDetail(app);
