@@ -4,6 +4,7 @@
 #include "features/inventory/inventory_repo.h"
 #include "features/inventory/inventory_requests.h"
 #include "features/inventory/inventory_views.h"
+#include "features/inventory/stock_figures.h"
 #include "http/router.h"
 #include "storage/store.h"
 #include "validation/query.h"
@@ -20,6 +21,17 @@ const Rule kView = Rule::any_of({"view_inventory"});
 const Rule kCreateUpdate = Rule::any_of({"create_update_inventory"});
 // Stock counts and barcodes: managing stock or editing items.
 const Rule kManageStock = Rule::any_of({"manage_inventory", "create_update_inventory"});
+// The expiry watch; writing an item off from it (a reset to 0) is open to
+// `manage_expiry` as well, every other adjustment still needs stock rights.
+const Rule kViewExpiry = Rule::any_of({"view_expiry"});
+const Rule kAdjustStock =
+    Rule::any_of({"manage_inventory", "create_update_inventory", "manage_expiry"});
+const Rule kStockAnalytics = Rule::any_of({"view_analytics"});
+
+// A query value, none when empty.
+std::optional<std::string> given(const std::optional<std::string>& v) {
+  return v && !v->empty() ? v : std::nullopt;
+}
 
 int64_t now(RequestContext& ctx) { return ctx.deps().clock.now_ms(); }
 
@@ -35,6 +47,36 @@ void add_inventory_routes(Router& r) {
     return ctx.read([&](storage::Tx& tx) {
       auto p = domain::list_items(tx, ctx.actor(), filter, page);
       return page_reply(inventory_items_json(p.rows, now(ctx)), p.meta);
+    });
+  });
+
+  // The expiry watch and the stock value, registered before the item routes so
+  // that "expiry" and "analytics" are never taken for an id.
+  r.add("GET", "/inventory/expiry", kViewExpiry, [](RequestContext& ctx) {
+    auto page = validation::page_request(ctx.query("page"), ctx.query("limit"))
+                    .value_or(domain::PageRequest{});
+    auto filter = validation::read_inventory_filter(ctx.query("search"), ctx.query("category"),
+                                                    ctx.query("branchId"), std::nullopt,
+                                                    std::nullopt);
+    domain::ExpiryQuery query{filter.branch_id, filter.category, filter.search,
+                              given(ctx.query("range"))};
+    return ctx.read([&](storage::Tx& tx) {
+      auto p = domain::expiry_list(tx, ctx.deps(), ctx.actor(), query, page);
+      return page_reply(inventory_items_json(p.rows, now(ctx)), p.meta);
+    });
+  });
+
+  r.add("GET", "/inventory/expiry/summary", kViewExpiry, [](RequestContext& ctx) {
+    return ctx.read([&](storage::Tx& tx) {
+      auto c = domain::expiry_summary(tx, ctx.deps(), ctx.actor(), given(ctx.query("branchId")));
+      return json_reply(200, expiry_summary_json(c));
+    });
+  });
+
+  r.add("GET", "/inventory/analytics/stock", kStockAnalytics, [](RequestContext& ctx) {
+    return ctx.read([&](storage::Tx& tx) {
+      auto v = domain::stock_value(tx, ctx.actor(), given(ctx.query("branchId")));
+      return stock_value_reply(v);
     });
   });
 
@@ -69,8 +111,14 @@ void add_inventory_routes(Router& r) {
     });
   });
 
-  r.add("POST", "/inventory/:id/adjust-stock", kManageStock, [](RequestContext& ctx) {
+  r.add("POST", "/inventory/:id/adjust-stock", kAdjustStock, [](RequestContext& ctx) {
     auto in = validation::read_adjustment(ctx.body());
+    bool stock_rights = domain::has_permission(ctx.actor(), "manage_inventory") ||
+                        domain::has_permission(ctx.actor(), "create_update_inventory");
+    if (!stock_rights && (in.type != "reset" || in.quantity.value != 0)) {
+      throw domain::DomainError(domain::ErrorKind::kForbidden,
+                                "You may only mark an expired item as removed (stock reset to 0).");
+    }
     return ctx.write([&](storage::Tx& tx) {
       auto entry = domain::adjust_stock(tx, ctx.deps(), ctx.actor(), ctx.param("id"), in);
       return created(stock_adjustment_json(entry), "Stock adjusted.");

@@ -1,5 +1,8 @@
 #include "features/inventory/inventory_views.h"
 
+#include <cstdio>
+#include <limits>
+
 #include "domain/money.h"
 #include "features/inventory/inventory.h"
 #include "features/inventory/inventory_repo.h"
@@ -16,6 +19,51 @@ double pieces(int64_t quarters) { return domain::quantity_of(domain::Quarters{qu
 json nullable(const std::optional<std::string>& v) { return v ? json(*v) : json(nullptr); }
 
 }  // namespace
+
+// Appends `s` as a JSON string.
+void append_json_string(std::string& out, const std::string& s) {
+  out += '"';
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+namespace {
+
+// Appends `units` hundredths (kobo) or quarters as an exact decimal number.
+void append_fraction(std::string& out, int64_t units, int64_t per, int digits) {
+  if (units < 0) {
+    out += '-';
+    // The most negative value has no positive twin; nothing stored comes near it.
+    units = units == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
+                                                              : -units;
+  }
+  out += std::to_string(units / per);
+  int64_t rest = units % per;
+  if (rest == 0) return;
+  int64_t scaled = per == 4 ? rest * 25 : rest;  // quarters as hundredths
+  char buf[8];
+  std::snprintf(buf, sizeof buf, ".%0*lld", digits, static_cast<long long>(scaled));
+  std::string frac = buf;
+  while (frac.back() == '0') frac.pop_back();
+  out += frac;
+}
+
+}  // namespace
+
+void append_naira(std::string& out, int64_t kobo) { append_fraction(out, kobo, 100, 2); }
+void append_pieces(std::string& out, int64_t quarters) { append_fraction(out, quarters, 4, 2); }
 
 json inventory_item_json(const storage::InventoryItemRow& r, int64_t now_ms) {
   json branch =
@@ -72,6 +120,46 @@ json stock_adjustment_json(const storage::StockAdjustmentRow& e) {
               {"createdAt", iso_time(e.created_at)}};
   if (!e.notes.empty()) out["notes"] = e.notes;
   return out;
+}
+
+json expiry_summary_json(const storage::ExpiryCounts& c) {
+  return {{"totalMonitored", c.monitored},      {"expiringIn3Months", c.in_3_months},
+          {"expiringIn2Months", c.in_2_months}, {"expiringIn1Month", c.in_1_month},
+          {"expiringIn2Weeks", c.in_2_weeks},   {"expiringIn1Week", c.in_1_week},
+          {"expired", c.expired}};
+}
+
+HttpResponse stock_value_reply(const domain::StockValue& v) {
+  std::string out;
+  out.reserve(160 + v.items.size() * 160);
+  out += "{\"summary\":{\"itemsCount\":";
+  out += std::to_string(v.items.size());
+  out += ",\"totalQuantity\":";
+  append_pieces(out, v.quantity_q);
+  out += ",\"totalBuyingValue\":";
+  append_naira(out, v.total_kobo);
+  out += "},\"items\":[";
+  for (size_t i = 0; i < v.items.size(); ++i) {
+    const auto& r = v.items[i];
+    if (i > 0) out += ',';
+    out += "{\"_id\":";
+    append_json_string(out, r.id);
+    out += ",\"name\":";
+    append_json_string(out, r.name);
+    out += ",\"category\":";
+    append_json_string(out, r.category);
+    out += ",\"quantity\":";
+    append_pieces(out, r.quantity_q);
+    out += ",\"buyingPrice\":";
+    append_naira(out, r.buying_kobo);
+    out += ",\"sumBuyingPrice\":";
+    append_naira(out, v.value_kobo[i]);
+    out += '}';
+  }
+  out += "]}";
+  HttpResponse reply;
+  reply.body = std::move(out);
+  return reply;
 }
 
 }  // namespace mv::http

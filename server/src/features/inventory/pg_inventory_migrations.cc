@@ -108,11 +108,23 @@ CREATE INDEX inventory_prices_by_item
   ON inventory_prices(business_id, item_id, package_type, effective_from, seq);
 )SQL";
 
+// The expiry watch reads the dated items of a business in date order and
+// counts them per window from the index alone; the stock value reads every
+// item in stock, by name, from the index alone.
+const char* const kExpiryAndStockIndexes = R"SQL(
+CREATE INDEX inventory_items_expiry ON inventory_items(business_id, expiry_date, branch_id)
+  WHERE deleted_at IS NULL AND expiry_date IS NOT NULL AND expiry_date <> '';
+CREATE INDEX inventory_items_in_stock ON inventory_items(business_id, name, id)
+  INCLUDE (category, total_quantity_q, piece_buying_kobo, branch_id)
+  WHERE deleted_at IS NULL AND total_quantity_q > 0;
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> inventory_migrations() {
   return {
       {1, kItems},
+      {2, kExpiryAndStockIndexes},
   };
 }
 

@@ -3,6 +3,7 @@
 
 #include "features/inventory/inventory_family.h"
 #include "features/inventory/inventory_repo.h"
+#include "features/inventory/stock_figures_repo.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
@@ -369,6 +370,9 @@ class PgInventoryRepo : public InventoryRepo {
 
 }  // namespace
 
-void add_inventory_repos(PgEngine& engine) { engine.add_repo<InventoryRepo, PgInventoryRepo>(); }
+void add_inventory_repos(PgEngine& engine) {
+  engine.add_repo<InventoryRepo, PgInventoryRepo>();
+  engine.add_repo<StockFiguresRepo, SqlStockFiguresRepo<Db, Query>>();
+}
 
 }  // namespace mv::storage::postgres

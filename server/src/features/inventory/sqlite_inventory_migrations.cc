@@ -172,6 +172,17 @@ INSERT INTO inventory_prices(business_id, item_id, package_type, selling_kobo, e
   UNION ALL SELECT business_id, id, 'piece', piece_selling_kobo, 0 FROM inventory_items;
 )SQL";
 
+// The expiry watch reads the dated items of a business in date order and
+// counts them per window from the index alone; the stock value reads every
+// item in stock, by name, from the index alone.
+const char* const kExpiryAndStockIndexes = R"SQL(
+CREATE INDEX inventory_items_expiry ON inventory_items(business_id, expiry_date, branch_id)
+  WHERE deleted_at IS NULL AND expiry_date IS NOT NULL AND expiry_date <> '';
+CREATE INDEX inventory_items_in_stock ON inventory_items(
+  business_id, name, id, category, total_quantity_q, piece_buying_kobo, branch_id)
+  WHERE deleted_at IS NULL AND total_quantity_q > 0;
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> inventory_migrations() {
@@ -179,6 +190,7 @@ std::vector<Migration> inventory_migrations() {
       {1, kItems, 2},
       {2, kSearchScopes, 4},
       {3, kPriceHistory},
+      {4, kExpiryAndStockIndexes},
   };
 }
 

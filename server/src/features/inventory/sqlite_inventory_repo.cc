@@ -4,6 +4,7 @@
 
 #include "features/inventory/inventory_family.h"
 #include "features/inventory/inventory_repo.h"
+#include "features/inventory/stock_figures_repo.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
@@ -420,6 +421,7 @@ class SqliteInventoryRepo : public InventoryRepo {
 
 void add_inventory_repos(SqliteEngine& engine) {
   engine.add_repo<InventoryRepo, SqliteInventoryRepo>();
+  engine.add_repo<StockFiguresRepo, SqlStockFiguresRepo<Db, Query>>();
 }
 
 }  // namespace mv::storage::sqlite

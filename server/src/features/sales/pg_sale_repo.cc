@@ -2,6 +2,7 @@
 
 #include "features/sales/sale_family.h"
 #include "features/sales/sale_repo.h"
+#include "features/sales/sold_items_repo.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
@@ -676,6 +677,7 @@ void add_sale_repos(PgEngine& engine) {
   engine.add_repo<SaleRepo, PgSaleRepo>();
   engine.add_repo<CustomerRepo, PgCustomerRepo>();
   engine.add_repo<DebtRepo, PgDebtRepo>();
+  engine.add_repo<SoldItemsRepo, SqlSoldItemsRepo<Db, Query>>();
 }
 
 }  // namespace mv::storage::postgres

@@ -16,6 +16,12 @@ const Rule kSell = Rule::any_of({"create_sales"});
 const Rule kHistory = Rule::any_of({"view_sales_history"});
 // Order details open from the sales history and from a customer's purchases.
 const Rule kOneSale = Rule::any_of({"view_sales_history", "view_customers"});
+// The selling analytics, also reached from the fashion module.
+const Rule kSoldItems = Rule::any_of({"view_analytics", "view_fashion_analytics"});
+
+std::optional<std::string> given(const std::optional<std::string>& v) {
+  return v && !v->empty() ? v : std::nullopt;
+}
 
 }  // namespace
 
@@ -54,6 +60,15 @@ void add_sale_routes(Router& r) {
                        {"limit", p.meta.limit}}}};
       add_sale_figures(answer, domain::sale_figures(tx, ctx.deps(), ctx.actor(), filter.branch_id));
       return json_reply(200, answer);
+    });
+  });
+
+  // Registered before "/sales/:id" so that "analytics" is never taken for an id.
+  r.add("GET", "/sales/analytics/available-items", kSoldItems, [](RequestContext& ctx) {
+    return ctx.read([&](storage::Tx& tx) {
+      return sold_items_reply(domain::sold_items(tx, ctx.actor(), given(ctx.query("branchId")),
+                                                 given(ctx.query("startDate")),
+                                                 given(ctx.query("endDate"))));
     });
   });
 

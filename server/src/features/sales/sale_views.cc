@@ -1,6 +1,7 @@
 #include "features/sales/sale_views.h"
 
 #include "domain/money.h"
+#include "features/inventory/inventory_views.h"
 #include "features/sales/sale_repo.h"
 #include "http/views.h"
 
@@ -152,6 +153,43 @@ json customer_json(const storage::CustomerRow& c) {
           {"businessId", c.business_id},
           {"createdAt", iso_time(c.created_at)},
           {"updatedAt", iso_time(c.updated_at)}};
+}
+
+HttpResponse sold_items_reply(const domain::SoldItems& sold) {
+  std::string out;
+  out.reserve(200 + sold.items.size() * 180);
+  out += "{\"summary\":{\"itemsCount\":";
+  out += std::to_string(sold.items.size());
+  out += ",\"totalQuantitySold\":";
+  append_pieces(out, sold.quantity_q);
+  out += ",\"totalSalesAmount\":";
+  append_naira(out, sold.amount_kobo);
+  out += ",\"totalProfit\":";
+  append_naira(out, sold.profit_kobo);
+  out += "},\"items\":[";
+  for (size_t i = 0; i < sold.items.size(); ++i) {
+    const auto& r = sold.items[i];
+    if (i > 0) out += ',';
+    out += "{\"_id\":";
+    append_json_string(out, r.item_id);
+    out += ",\"name\":";
+    append_json_string(out, r.name);
+    out += ",\"category\":";
+    append_json_string(out, r.category);
+    out += ",\"sellingPrice\":";
+    append_naira(out, r.selling_kobo);
+    out += ",\"quantitySold\":";
+    append_pieces(out, r.quantity_q);
+    out += ",\"sumAmount\":";
+    append_naira(out, r.amount_kobo);
+    out += ",\"sumProfit\":";
+    append_naira(out, r.profit_kobo);
+    out += '}';
+  }
+  out += "]}";
+  HttpResponse reply;
+  reply.body = std::move(out);
+  return reply;
 }
 
 }  // namespace mv::http

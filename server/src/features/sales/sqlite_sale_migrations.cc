@@ -134,12 +134,20 @@ ALTER TABLE sales ADD COLUMN sold_at INTEGER NOT NULL DEFAULT 0;
 UPDATE sales SET sold_at = created_at;
 )SQL";
 
+// The selling analytics read the sales of a span of time by the moment they
+// count at.
+const char* const kSalesByMoment = R"SQL(
+CREATE INDEX sales_by_moment ON sales(business_id, sold_at);
+CREATE INDEX sales_branch_by_moment ON sales(business_id, branch_id, sold_at);
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> sale_migrations() {
   return {
       {1, kSalesCustomersDebts, 3},
       {2, kLineCostAndSaleMoment},
+      {3, kSalesByMoment},
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/sales/sale_family.h"
 #include "features/sales/sale_repo.h"
+#include "features/sales/sold_items_repo.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
@@ -638,6 +639,7 @@ void add_sale_repos(SqliteEngine& engine) {
   engine.add_repo<SaleRepo, SqliteSaleRepo>();
   engine.add_repo<CustomerRepo, SqliteCustomerRepo>();
   engine.add_repo<DebtRepo, SqliteDebtRepo>();
+  engine.add_repo<SoldItemsRepo, SqlSoldItemsRepo<Db, Query>>();
 }
 
 }  // namespace mv::storage::sqlite

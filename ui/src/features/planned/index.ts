@@ -16,11 +16,6 @@ const pages: PageContribution[] = [
     title: 'Referrals',
     nav: [{ menu: 'standard', label: 'Referrals', icon: 'Gift', order: 500 }],
   }),
-  page('expiry_management', {
-    title: 'Expiry Management',
-    permission: 'view_expiry',
-    nav: [{ menu: 'standard', group: 'inventory', label: 'Expiry Management', order: 4 }],
-  }),
   page('wallet', {
     title: 'Wallet',
     nav: [

@@ -1,7 +1,7 @@
 import { FileSpreadsheet, Pen, Plus, TriangleAlert } from 'lucide-react';
 import type { FeatureModule } from '@/core/modules/feature-module';
 import { INVENTORY_CACHE_PREFIX } from './lib/inventory-cache-key';
-import { INVENTORY_WRITES, ITEM_TAB_PREFIX } from './lib/stock-ids';
+import { INVENTORY_WRITES } from './lib/stock-ids';
 
 const stock: FeatureModule = {
   id: 'stock',
@@ -35,8 +35,6 @@ const stock: FeatureModule = {
       ],
     },
   ],
-  // The item page is not built yet: its tabs show the work-in-progress panel.
-  details: [{ prefix: ITEM_TAB_PREFIX, permissionOf: 'inventory_main' }],
   palette: [
     {
       id: 'nav_inventory',

@@ -100,7 +100,8 @@ describe('page gates', () => {
       'item detail opens with an implied inventory grant',
       { role: 'SHOP_ATTENDANT', customPermissions: { manage_inventory: true } },
       'item_detail:i1',
-      'Work in Progress: item_detail:i1',
+      // The item page's way back to the list, drawn whatever the item's fate.
+      'Back',
     ],
     [
       'branch detail is for owners',
@@ -114,20 +115,21 @@ describe('page gates', () => {
       'no_such_page',
       'Work in Progress: no_such_page',
     ],
-  ])('%s', (_name, user, tabId, text) => {
+  ])('%s', async (_name, user, tabId, text) => {
     signIn(user);
     openOnly(tabId);
     frame();
-    expect(screen.getByText(text)).toBeTruthy();
+    // A built page arrives a moment after its tab: its code is loaded on first use.
+    expect(await screen.findByText(text)).toBeTruthy();
   });
 
-  it('re-evaluates the gate when the user record changes', () => {
+  it('re-evaluates the gate when the user record changes', async () => {
     signIn({ role: 'SHOP_ATTENDANT', customPermissions: {} });
     openOnly('expiry_management');
     frame();
     expect(screen.getByText('Access Restricted')).toBeTruthy();
     act(() => signIn({ role: 'SHOP_ATTENDANT', customPermissions: { view_expiry: true } }));
-    expect(screen.getByText('Work in Progress: expiry_management')).toBeTruthy();
+    expect(await screen.findByText('Expiry Management')).toBeTruthy();
   });
 });
 

@@ -140,6 +140,25 @@ export function ItemFormDialog({
               onChange={(e) => set('size', e.target.value)}
             />
           </Field>
+          <Field label="Batch number">
+            <input
+              className="input-field"
+              name="batchNumber"
+              placeholder="Optional"
+              maxLength={100}
+              value={form.batchNumber}
+              onChange={(e) => set('batchNumber', e.target.value)}
+            />
+          </Field>
+          <Field label="Expiry date">
+            <input
+              className="input-field"
+              type="date"
+              name="expiryDate"
+              value={form.expiryDate}
+              onChange={(e) => set('expiryDate', e.target.value)}
+            />
+          </Field>
           <div className="form-field inv-span-2">
             <span className="form-label">Barcode — Optional</span>
             <div className="inv-mode-buttons" role="group" aria-label="Barcode">

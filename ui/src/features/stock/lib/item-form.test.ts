@@ -168,6 +168,21 @@ describe('item to form', () => {
     ],
     ['no source is no barcode mode', { barcode: '123' }, { barcodeMode: 'none', barcode: '123' }],
     ['embedded category object', { category: { _id: 'c9', name: 'Drinks' } }, { category: 'c9' }],
+    [
+      'stored batch and expiry day',
+      { batchNumber: 'LOT-7', expiryDate: '2027-01-15' },
+      { batchNumber: 'LOT-7', expiryDate: '2027-01-15' },
+    ],
+    [
+      'an expiry sent with a time keeps its day',
+      { expiryDate: '2027-01-15T00:00:00.000Z' },
+      { expiryDate: '2027-01-15' },
+    ],
+    [
+      'no batch or expiry, or null ones',
+      { batchNumber: null, expiryDate: null },
+      { batchNumber: '', expiryDate: '' },
+    ],
   ])('%s', (_name, item, expected) => {
     expect(itemToForm(item)).toMatchObject(expected);
   });
@@ -211,12 +226,14 @@ describe('payload building', () => {
       'buyingPricePerCarton',
       'sellingPricePerCarton',
     ]);
-    expect(Object.keys(payload).slice(-5)).toEqual([
+    expect(Object.keys(payload).slice(-7)).toEqual([
       'quantityInPiece',
       'buyingPricePerPiece',
       'sellingPricePerPiece',
       'barcode',
       'barcodeSource',
+      'batchNumber',
+      'expiryDate',
     ]);
     expect(Object.keys(payload).filter((k) => k.startsWith('quantityIn'))).toEqual([
       'quantityInCarton',
@@ -296,6 +313,20 @@ describe('payload building', () => {
     const f = form(over);
     expect(buildItemPayload(f)).toMatchObject({ barcode, barcodeSource: source });
     expect(asksForNewBarcode(f)).toBe(asks);
+  });
+
+  it.each<[string, Partial<ItemFormState>, string | null, string | null]>([
+    ['both given', { batchNumber: 'LOT-2291', expiryDate: '2027-03-01' }, 'LOT-2291', '2027-03-01'],
+    ['spaces around the batch are dropped', { batchNumber: '  B7 ' }, 'B7', null],
+    ['emptied fields clear what is stored', { batchNumber: '', expiryDate: '' }, null, null],
+    [
+      'a batch of spaces is none',
+      { batchNumber: '   ', expiryDate: '2026-12-31' },
+      null,
+      '2026-12-31',
+    ],
+  ])('batch and expiry: %s', (_name, over, batchNumber, expiryDate) => {
+    expect(buildItemPayload(form(over))).toMatchObject({ batchNumber, expiryDate });
   });
 
   it('reads empty or unreadable piece fields as 0', () => {

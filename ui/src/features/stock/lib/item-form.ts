@@ -1,5 +1,6 @@
 // The item form's rules: the form a new or existing item starts from, the
 // total in pieces, the piece-price auto-fill and the body sent on save.
+// Batch number and expiry date are optional and feed the expiry watch.
 
 import type {
   BarcodeSource,
@@ -37,6 +38,9 @@ export type ItemFormState = {
   branchId: string;
   category: string;
   size: string;
+  batchNumber: string;
+  /** YYYY-MM-DD, as a date field holds it; empty for none. */
+  expiryDate: string;
   barcode: string;
   barcodeMode: BarcodeMode;
   quantityInPiece: FormNumber;
@@ -57,6 +61,8 @@ export function emptyItemForm(): ItemFormState {
     branchId: '',
     category: '',
     size: '',
+    batchNumber: '',
+    expiryDate: '',
     barcode: '',
     barcodeMode: 'none',
     quantityInPiece: 0,
@@ -94,6 +100,11 @@ function modeOf(source: unknown): BarcodeMode {
   return 'none';
 }
 
+/** The day of a stored expiry date (a bare day, or a time whose first ten characters are one). */
+function dayOf(value: unknown): string {
+  return typeof value === 'string' && /^\d{4}-\d{2}-\d{2}/.test(value) ? value.slice(0, 10) : '';
+}
+
 function text(value: unknown): string {
   return typeof value === 'string'
     ? value
@@ -107,6 +118,8 @@ export function itemToForm(item: InventoryItem): ItemFormState {
   const form = emptyItemForm();
   form.name = text(item.name);
   form.size = text(item.size);
+  form.batchNumber = text(item.batchNumber);
+  form.expiryDate = dayOf(item.expiryDate);
   form.barcode = text(item.barcode);
   form.branchId = refId(item.branchId);
   form.category = refId(item.category);
@@ -163,6 +176,8 @@ export interface ItemPayload {
   totalQuantity: number;
   barcode: string | null;
   barcodeSource: BarcodeSource | null;
+  batchNumber: string | null;
+  expiryDate: string | null;
   [field: string]: unknown;
 }
 
@@ -200,6 +215,10 @@ export function buildItemPayload(form: ItemFormState): ItemPayload {
       payload.barcode = null;
       payload.barcodeSource = null;
   }
+  // Always sent, so that emptying a field on an edit clears what was stored.
+  const batch = form.batchNumber.trim();
+  payload.batchNumber = batch === '' ? null : batch;
+  payload.expiryDate = form.expiryDate === '' ? null : form.expiryDate;
   return payload as ItemPayload;
 }
 

@@ -185,6 +185,46 @@ describe('Inventory page', () => {
     await screen.findByText('Malt 33cl');
   });
 
+  it('the item form shows the stored batch and expiry date and sends changes to them', async () => {
+    items[1] = { ...items[1]!, batchNumber: 'LOT-88', expiryDate: '2027-02-14' };
+    await openPage();
+    fireEvent.click(within(rowOf('Sugar cube')).getByText('Edit'));
+    let dialog = screen.getByRole('dialog');
+    expect(field(dialog, 'batchNumber').value).toBe('LOT-88');
+    expect(field(dialog, 'expiryDate').type).toBe('date');
+    expect(field(dialog, 'expiryDate').value).toBe('2027-02-14');
+    type(field(dialog, 'batchNumber'), '');
+    type(field(dialog, 'expiryDate'), '2027-03-01');
+    type(field(dialog, 'buyingPricePerPiece'), '10');
+    type(field(dialog, 'sellingPricePerPiece'), '15');
+    fireEvent.submit(dialog.querySelector('form')!);
+    await waitFor(() => expect(toasts()).toContain('Item updated.'));
+    const patch = service.requests.find((r) => r.method === 'PATCH')!;
+    expect(patch.body).toMatchObject({ batchNumber: null, expiryDate: '2027-03-01' });
+
+    fireEvent.click(screen.getByText('+ Add Item'));
+    dialog = screen.getByRole('dialog');
+    expect([field(dialog, 'batchNumber').value, field(dialog, 'expiryDate').value]).toEqual([
+      '',
+      '',
+    ]);
+    type(field(dialog, 'name'), 'Yoghurt 1L');
+    type(field(dialog, 'branchId'), 'b1');
+    type(field(dialog, 'category'), 'c1');
+    type(field(dialog, 'batchNumber'), 'B-2027-01');
+    type(field(dialog, 'expiryDate'), '2027-01-05');
+    type(field(dialog, 'buyingPricePerPiece'), '900');
+    type(field(dialog, 'sellingPricePerPiece'), '1200');
+    fireEvent.submit(dialog.querySelector('form')!);
+    await waitFor(() => expect(toasts()).toContain('Item created.'));
+    const post = service.requests.find((r) => r.method === 'POST')!;
+    expect(post.body).toMatchObject({
+      name: 'Yoghurt 1L',
+      batchNumber: 'B-2027-01',
+      expiryDate: '2027-01-05',
+    });
+  });
+
   it('keeps the form open with the service message when saving is refused', async () => {
     await openPage();
     fireEvent.click(within(rowOf('Peak Milk 400g')).getByText('Edit'));
