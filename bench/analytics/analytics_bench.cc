@@ -64,9 +64,10 @@ Figures time_each(int runs, F&& once) {
 }
 
 void print(const char* what, const Figures& through_http, const Figures& scan) {
-  std::printf("  %-40s p50 %7.1f ms  p95 %7.1f ms  (%zu runs)   full scan p50 %7.1f ms  p95 %7.1f ms%s\n",
-              what, through_http.p50, through_http.p95, through_http.count, scan.p50, scan.p95,
-              through_http.p95 <= 100 ? "" : "   over the 100 ms goal");
+  std::printf(
+      "  %-40s p50 %7.1f ms  p95 %7.1f ms  (%zu runs)   full scan p50 %7.1f ms  p95 %7.1f ms%s\n",
+      what, through_http.p50, through_http.p95, through_http.count, scan.p50, scan.p95,
+      through_http.p95 <= 100 ? "" : "   over the 100 ms goal");
 }
 
 const char* const kPackages[] = {"piece", "piece", "piece", "carton"};
@@ -106,7 +107,8 @@ int run(int argc, char** argv) {
     }
     std::vector<std::string> categories;
     for (const char* name : {"Drinks", "Grains", "Snacks", "Toiletries", "Dairy", "Frozen"}) {
-      json made = mv::bench::post(cli, "/api/v1/categories/business", {{"name", name}}, owner.token);
+      json made =
+          mv::bench::post(cli, "/api/v1/categories/business", {{"name", name}}, owner.token);
       categories.push_back(made["data"]["_id"]);
     }
     categories.emplace_back("");
@@ -197,8 +199,8 @@ int run(int argc, char** argv) {
     std::string start_day = mv::domain::local_day(now - 29 * kDayMs);
     std::string end_day = mv::domain::local_day(now);
     std::string stock_path = "/api/v1/inventory/analytics/stock";
-    std::string sales_path = "/api/v1/sales/analytics/available-items?startDate=" + start_day +
-                             "&endDate=" + end_day;
+    std::string sales_path =
+        "/api/v1/sales/analytics/available-items?startDate=" + start_day + "&endDate=" + end_day;
     std::string summary_path = "/api/v1/inventory/expiry/summary";
     std::string branch = "branchId=" + branches[2];
     size_t stock_bytes = 0;
@@ -244,7 +246,9 @@ int run(int argc, char** argv) {
         "SELECT COUNT(*), SUM(expiry_date < ?1), SUM(expiry_date >= ?1 AND expiry_date <= ?2) "
         "FROM inventory_items NOT INDEXED WHERE business_id = ?3 AND deleted_at IS NULL AND "
         "expiry_date IS NOT NULL AND expiry_date <> ''",
-        [&](auto& q) { q.bind(end_day).bind(mv::domain::local_day(now + 90 * kDayMs)).bind(business); });
+        [&](auto& q) {
+          q.bind(end_day).bind(mv::domain::local_day(now + 90 * kDayMs)).bind(business);
+        });
 
     std::printf("Through HTTP (one client, kept-alive connection), beside the full scan:\n");
     Figures stock = time_each(runs, [&] { return get_ok(stock_path); });

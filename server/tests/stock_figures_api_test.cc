@@ -106,9 +106,9 @@ class StockFiguresApi : public ServiceTest {
 
   // NOLINTNEXTLINE(performance-unnecessary-value-param): a braced line becomes a list here.
   void sell(json lines, const json& extra = json::object(), const std::string& branch = "") {
-    Reply r = api_->post("/api/v1/sales",
-                         cash_sale(branch.empty() ? biz_.first_branch_id : branch, lines, extra),
-                         token_);
+    Reply r =
+        api_->post("/api/v1/sales",
+                   cash_sale(branch.empty() ? biz_.first_branch_id : branch, lines, extra), token_);
     EXPECT_EQ(r.status, 201) << r.raw;
   }
 
@@ -156,15 +156,14 @@ TEST_F(StockFiguresApi, ExpiryWindowsCountLagosDaysAtTheirEdges) {
   Reply summary = get("/inventory/expiry/summary");
   ASSERT_EQ(summary.status, 200) << summary.raw;
   const std::map<std::string, std::string> counters = {
-      {"all", "totalMonitored"},     {"expired", "expired"},
-      {"1w", "expiringIn1Week"},     {"2w", "expiringIn2Weeks"},
-      {"1m", "expiringIn1Month"},    {"2m", "expiringIn2Months"},
+      {"all", "totalMonitored"},  {"expired", "expired"},     {"1w", "expiringIn1Week"},
+      {"2w", "expiringIn2Weeks"}, {"1m", "expiringIn1Month"}, {"2m", "expiringIn2Months"},
       {"3m", "expiringIn3Months"}};
   for (const auto& [range, counter] : counters) {
     SCOPED_TRACE(range);
     EXPECT_EQ(summary.body.value(counter, -1), static_cast<int>(expected[range].size()));
-    Reply list = get("/inventory/expiry?limit=100" +
-                     (range == "all" ? std::string() : "&range=" + range));
+    Reply list =
+        get("/inventory/expiry?limit=100" + (range == "all" ? std::string() : "&range=" + range));
     ASSERT_EQ(list.status, 200) << list.raw;
     EXPECT_EQ(ids(list.body["data"]), expected[range]);
     EXPECT_EQ(list.body["meta"].value("total", -1), static_cast<int>(expected[range].size()));
@@ -202,23 +201,23 @@ TEST_F(StockFiguresApi, ExpiryListSearchesNameBatchAndBarcodeAndFilters) {
                                   {"barcode", "5901234123457"},
                                   {"category", drinks_},
                                   {"expiryDate", day}});
-  std::string cheese = add_item({{"name", "Cheese 50%"}, {"batchNumber", "C_1"}, {"expiryDate", day}});
+  std::string cheese =
+      add_item({{"name", "Cheese 50%"}, {"batchNumber", "C_1"}, {"expiryDate", day}});
   std::string branch2 =
       api_->post("/api/v1/branches", {{"branchName", "Ikeja"}, {"location", "Ikeja"}}, token_)
           .body["data"]["_id"];
-  std::string bread =
-      add_item({{"name", "Bread"}, {"branchId", branch2}, {"expiryDate", day}});
+  std::string bread = add_item({{"name", "Bread"}, {"branchId", branch2}, {"expiryDate", day}});
   struct Case {
     std::string query;
     std::set<std::string> expected;
   };
   const std::vector<Case> table = {
-      {"search=lot-77", {yoghurt}},          // batch, any case
-      {"search=12341234", {yoghurt}},        // barcode
-      {"search=YOG", {yoghurt}},             // name
-      {"search=50%25", {cheese}},            // '%' is a character, not a wildcard
-      {"search=C_", {cheese}},               // so is '_'
-      {"search=e_5", {}},                    // '_' matches no other character
+      {"search=lot-77", {yoghurt}},    // batch, any case
+      {"search=12341234", {yoghurt}},  // barcode
+      {"search=YOG", {yoghurt}},       // name
+      {"search=50%25", {cheese}},      // '%' is a character, not a wildcard
+      {"search=C_", {cheese}},         // so is '_'
+      {"search=e_5", {}},              // '_' matches no other character
       {"search=zzz", {}},
       {"category=" + drinks_, {yoghurt}},
       {"branchId=" + branch2, {bread}},
@@ -238,8 +237,8 @@ TEST_F(StockFiguresApi, ExpiryListSearchesNameBatchAndBarcodeAndFilters) {
 
 TEST_F(StockFiguresApi, BadRangesAndDatesAreRefused) {
   for (const std::string path :
-       {"/inventory/expiry?range=4w", "/inventory/expiry?range=all", "/inventory/expiry?range=EXPIRED",
-        "/sales/analytics/available-items?startDate=2026-02-30",
+       {"/inventory/expiry?range=4w", "/inventory/expiry?range=all",
+        "/inventory/expiry?range=EXPIRED", "/sales/analytics/available-items?startDate=2026-02-30",
         "/sales/analytics/available-items?endDate=15-12-2026",
         "/sales/analytics/available-items?startDate=2026-12-10&endDate=2026-12-09",
         "/sales/analytics/available-items?startDate=2026-12-10T00:00:00Z"}) {
@@ -262,7 +261,9 @@ TEST_F(StockFiguresApi, ExpiryManagersMayWriteOffButNotAdjustOtherwise) {
     double stock_after;
   };
   const std::vector<Case> table = {
-      {{{"adjustmentType", "increase"}, {"quantity", 5}, {"reason", "New stock received"}}, 403, 12},
+      {{{"adjustmentType", "increase"}, {"quantity", 5}, {"reason", "New stock received"}},
+       403,
+       12},
       {{{"adjustmentType", "decrease"}, {"quantity", 12}, {"reason", "Theft/Loss"}}, 403, 12},
       {{{"adjustmentType", "reset"}, {"quantity", 4}, {"reason", "Physical count correction"}},
        403,
@@ -281,12 +282,11 @@ TEST_F(StockFiguresApi, ExpiryManagersMayWriteOffButNotAdjustOtherwise) {
   ASSERT_EQ(history.body["data"].size(), 1U);
   EXPECT_EQ(history.body["data"][0].value("reason", ""), "Marked as removed (expired)");
   // Without manage_expiry the write-off is refused as before.
-  Session viewer =
-      add_staff(biz_, "viewer@stock.ng", "SHOP_ATTENDANT", {{"view_expiry", true}});
-  EXPECT_EQ(api_->post("/api/v1/inventory/" + item + "/adjust-stock", table.back().body,
-                       viewer.access)
-                .status,
-            403);
+  Session viewer = add_staff(biz_, "viewer@stock.ng", "SHOP_ATTENDANT", {{"view_expiry", true}});
+  EXPECT_EQ(
+      api_->post("/api/v1/inventory/" + item + "/adjust-stock", table.back().body, viewer.access)
+          .status,
+      403);
 }
 
 TEST_F(StockFiguresApi, StockValueAddsUpTheStoredItemsExactly) {
@@ -297,11 +297,8 @@ TEST_F(StockFiguresApi, StockValueAddsUpTheStoredItemsExactly) {
     bool in_stock;
   };
   const std::vector<Case> table = {
-      {"Rice", 120, 1250.5, true},
-      {"Beans", 2.5, 3.33, true},  // 832.5 kobo: rounds half up
-      {"Garri", 0, 900, false},
-      {"Oil", 7.75, 0.01, true},
-      {"Sugar", 1000000, 99999.99, true},
+      {"Rice", 120, 1250.5, true}, {"Beans", 2.5, 3.33, true},  // 832.5 kobo: rounds half up
+      {"Garri", 0, 900, false},    {"Oil", 7.75, 0.01, true},  {"Sugar", 1000000, 99999.99, true},
   };
   for (const auto& c : table) {
     add_item({{"name", c.name},
@@ -347,8 +344,9 @@ TEST_F(StockFiguresApi, StockValueAddsUpTheStoredItemsExactly) {
     EXPECT_EQ(kobo(item["buyingPrice"]), price);
     EXPECT_EQ(kobo(item["sumBuyingPrice"]), value);
     std::string name = item.value("name", "");
-    EXPECT_EQ(item.value("category", "?"),
-              name == "Rice" ? "Drinks" : name == "No category" ? "" : "Loose text");
+    EXPECT_EQ(item.value("category", "?"), name == "Rice"          ? "Drinks"
+                                           : name == "No category" ? ""
+                                                                   : "Loose text");
   }
   EXPECT_NE(r.raw.find("\"sumBuyingPrice\":83.33"), std::string::npos) << r.raw;  // Beans
 }
@@ -472,11 +470,11 @@ TEST_F(StockFiguresApi, EveryRouteChecksRightsAndTenancy) {
       {"expiry", add_staff(biz_, "exp@stock.ng", "SHOP_ATTENDANT", {{"view_expiry", true}}).access},
       {"analytics",
        add_staff(biz_, "ana@stock.ng", "SHOP_ATTENDANT", {{"view_analytics", true}}).access},
-      {"fashion", add_staff(biz_, "fash@stock.ng", "SHOP_ATTENDANT",
-                            {{"view_fashion_analytics", true}})
-                      .access},
-      {"stock", add_staff(biz_, "stk@stock.ng", "SHOP_ATTENDANT", {{"manage_inventory", true}})
-                    .access},
+      {"fashion",
+       add_staff(biz_, "fash@stock.ng", "SHOP_ATTENDANT", {{"view_fashion_analytics", true}})
+           .access},
+      {"stock",
+       add_staff(biz_, "stk@stock.ng", "SHOP_ATTENDANT", {{"manage_inventory", true}}).access},
   };
   const std::vector<std::pair<std::string, std::set<std::string>>> table = {
       {"/inventory/expiry", {"owner", "expiry"}},
@@ -496,11 +494,11 @@ TEST_F(StockFiguresApi, EveryRouteChecksRightsAndTenancy) {
                                   other.owner.access);
   ASSERT_EQ(foreign_item.status, 201);
   std::string foreign_id = foreign_item.body["data"]["_id"];
-  ASSERT_EQ(api_->post("/api/v1/sales",
-                       cash_sale(foreign_branch, {line(foreign_id, 2, "piece", 150)}),
-                       other.owner.access)
-                .status,
-            201);
+  ASSERT_EQ(
+      api_->post("/api/v1/sales", cash_sale(foreign_branch, {line(foreign_id, 2, "piece", 150)}),
+                 other.owner.access)
+          .status,
+      201);
   for (const auto& [path, allowed] : table) {
     for (const auto& [who, token] : tokens) {
       int want = allowed.count(who) ? 200 : 403;
