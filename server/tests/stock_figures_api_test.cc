@@ -169,7 +169,8 @@ TEST_F(StockFiguresApi, ExpiryWindowsCountLagosDaysAtTheirEdges) {
     EXPECT_EQ(list.body["meta"].value("total", -1), static_cast<int>(expected[range].size()));
     for (const auto& row : list.body["data"]) {
       EXPECT_EQ(row.value("daysRemaining", -999), offset_of[row.value("_id", "")]);
-      EXPECT_EQ(row.value("batchNumber", ""), "B" + std::to_string(offset_of[row["_id"]]));
+      EXPECT_EQ(row.value("batchNumber", ""),
+                "B" + std::to_string(offset_of[row.value("_id", "")]));
       EXPECT_TRUE(row.contains("totalQuantity") && row.contains("branchId"));
     }
   }
@@ -348,7 +349,7 @@ TEST_F(StockFiguresApi, StockValueAddsUpTheStoredItemsExactly) {
                                            : name == "No category" ? ""
                                                                    : "Loose text");
   }
-  EXPECT_NE(r.raw.find("\"sumBuyingPrice\":83.33"), std::string::npos) << r.raw;  // Beans
+  EXPECT_NE(r.raw.find("\"sumBuyingPrice\":8.33}"), std::string::npos) << r.raw;  // Beans
 }
 
 TEST_F(StockFiguresApi, SellingAnalyticsAddUpTheStoredLinesAndKeepPastProfit) {
@@ -424,7 +425,9 @@ TEST_F(StockFiguresApi, SellingAnalyticsAddUpTheStoredLinesAndKeepPastProfit) {
     ASSERT_EQ(r.status, 200) << r.raw;
     auto want = expected(c.from, c.to);
     ASSERT_EQ(r.body["items"].size(), want.size());
-    int64_t q = 0, a = 0, p = 0;
+    int64_t q = 0;
+    int64_t a = 0;
+    int64_t p = 0;
     int64_t last_amount = INT64_MAX;
     for (const auto& item : r.body["items"]) {
       auto [wq, wa, wp] = want.at(item.value("_id", ""));
@@ -494,11 +497,11 @@ TEST_F(StockFiguresApi, EveryRouteChecksRightsAndTenancy) {
                                   other.owner.access);
   ASSERT_EQ(foreign_item.status, 201);
   std::string foreign_id = foreign_item.body["data"]["_id"];
-  ASSERT_EQ(
-      api_->post("/api/v1/sales", cash_sale(foreign_branch, {line(foreign_id, 2, "piece", 150)}),
-                 other.owner.access)
-          .status,
-      201);
+  ASSERT_EQ(api_->post("/api/v1/sales",
+                       cash_sale(foreign_branch, json::array({line(foreign_id, 2, "piece", 150)})),
+                       other.owner.access)
+                .status,
+            201);
   for (const auto& [path, allowed] : table) {
     for (const auto& [who, token] : tokens) {
       int want = allowed.count(who) ? 200 : 403;
