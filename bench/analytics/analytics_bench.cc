@@ -134,7 +134,7 @@ int run(int argc, char** argv) {
         r.category = categories[rng() % categories.size()];
         // Four in five in stock, some by the quarter piece.
         r.total_quantity_q = rng() % 5 == 0 ? 0 : 1 + static_cast<int64_t>(rng() % 4000);
-        r.piece_buying_kobo = 100 * static_cast<int64_t>(50 + rng() % 2000) + rng() % 100;
+        r.piece_buying_kobo = static_cast<int64_t>(100 * (50 + rng() % 2000) + rng() % 100);
         r.piece_selling_kobo = r.piece_buying_kobo * 5 / 4;
         r.packages[mv::storage::kCarton].items_per_q = 48;
         r.packages[mv::storage::kCarton].buying_kobo = r.piece_buying_kobo * 12;

@@ -508,7 +508,9 @@ TEST_F(StockFiguresApi, EveryRouteChecksRightsAndTenancy) {
       EXPECT_EQ(get(path, token).status, want) << who << " " << path;
     }
     // Another business's branch is unknown here; its records never appear.
-    EXPECT_EQ(get(path + "?branchId=" + foreign_branch).status, 404) << path;
+    std::string foreign_query = path;
+    foreign_query += "?branchId=" + foreign_branch;
+    EXPECT_EQ(get(foreign_query).status, 404) << path;
     Reply mine = get(path);
     EXPECT_EQ(mine.raw.find(foreign_id), std::string::npos) << path;
     EXPECT_EQ(mine.raw.find("Foreign"), std::string::npos) << path;
