@@ -309,10 +309,14 @@ std::optional<int64_t> days_remaining(const std::optional<std::string>& expiry_d
   int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   int64_t expiry_day = era * 146097 + doe - 719468;
-  // Today in Lagos (UTC+1 all year, no daylight saving).
-  int64_t local_ms = now_ms + 3600000;
-  int64_t today = local_ms >= 0 ? local_ms / 86400000 : (local_ms - 86399999) / 86400000;
+  int64_t today = now_ms >= 0 ? now_ms / 86400000 : (now_ms - 86399999) / 86400000;
   return expiry_day - today;
+}
+
+std::optional<int64_t> local_days_remaining(const std::optional<std::string>& expiry_date,
+                                            int64_t now_ms) {
+  // Lagos runs an hour ahead of UTC all year: its day is the UTC day an hour on.
+  return days_remaining(expiry_date, now_ms + 3600000);
 }
 
 }  // namespace mv::domain

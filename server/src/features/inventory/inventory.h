@@ -111,8 +111,12 @@ ItemDetails item_details(storage::Tx& tx, const Actor& actor, const std::string&
 std::vector<storage::StockAdjustmentRow> item_history(storage::Tx& tx, const Actor& actor,
                                                       const std::string& id);
 
-// Whole days from today in Lagos to a YYYY-MM-DD date; negative once passed.
+// Whole days from today (UTC) to a YYYY-MM-DD date; negative once passed.
 std::optional<int64_t> days_remaining(const std::optional<std::string>& expiry_date,
                                       int64_t now_ms);
+// The same from today in Lagos (UTC+1): what the inventory records show, so
+// an item expiring today reads 0 until Lagos midnight.
+std::optional<int64_t> local_days_remaining(const std::optional<std::string>& expiry_date,
+                                            int64_t now_ms);
 
 }  // namespace mv::domain

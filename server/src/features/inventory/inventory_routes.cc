@@ -55,9 +55,9 @@ void add_inventory_routes(Router& r) {
   r.add("GET", "/inventory/expiry", kViewExpiry, [](RequestContext& ctx) {
     auto page = validation::page_request(ctx.query("page"), ctx.query("limit"))
                     .value_or(domain::PageRequest{});
-    auto filter = validation::read_inventory_filter(ctx.query("search"), ctx.query("category"),
-                                                    ctx.query("branchId"), std::nullopt,
-                                                    std::nullopt);
+    auto filter =
+        validation::read_inventory_filter(ctx.query("search"), ctx.query("category"),
+                                          ctx.query("branchId"), std::nullopt, std::nullopt);
     domain::ExpiryQuery query{filter.branch_id, filter.category, filter.search,
                               given(ctx.query("range"))};
     return ctx.read([&](storage::Tx& tx) {

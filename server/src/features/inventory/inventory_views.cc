@@ -46,8 +46,8 @@ void append_fraction(std::string& out, int64_t units, int64_t per, int digits) {
   if (units < 0) {
     out += '-';
     // The most negative value has no positive twin; nothing stored comes near it.
-    units = units == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
-                                                              : -units;
+    units =
+        units == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -units;
   }
   out += std::to_string(units / per);
   int64_t rest = units % per;
@@ -72,7 +72,7 @@ json inventory_item_json(const storage::InventoryItemRow& r, int64_t now_ms) {
           : json(r.branch_id);
   json category =
       r.category_name ? json{{"_id", r.category}, {"name", *r.category_name}} : json(r.category);
-  auto days = domain::days_remaining(r.expiry_date, now_ms);
+  auto days = domain::local_days_remaining(r.expiry_date, now_ms);
   json out = {{"_id", r.id},
               {"name", r.name},
               {"branchId", branch},
@@ -123,9 +123,12 @@ json stock_adjustment_json(const storage::StockAdjustmentRow& e) {
 }
 
 json expiry_summary_json(const storage::ExpiryCounts& c) {
-  return {{"totalMonitored", c.monitored},      {"expiringIn3Months", c.in_3_months},
-          {"expiringIn2Months", c.in_2_months}, {"expiringIn1Month", c.in_1_month},
-          {"expiringIn2Weeks", c.in_2_weeks},   {"expiringIn1Week", c.in_1_week},
+  return {{"totalMonitored", c.monitored},
+          {"expiringIn3Months", c.in_3_months},
+          {"expiringIn2Months", c.in_2_months},
+          {"expiringIn1Month", c.in_1_month},
+          {"expiringIn2Weeks", c.in_2_weeks},
+          {"expiringIn1Week", c.in_1_week},
           {"expired", c.expired}};
 }
 

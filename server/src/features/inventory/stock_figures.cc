@@ -66,8 +66,8 @@ storage::ExpiryCounts expiry_summary(storage::Tx& tx, Deps& deps, const Actor& a
   int64_t now = deps.clock.now_ms();
   storage::ExpiryWindows w{day_after(now, 0),  day_after(now, 7),  day_after(now, 14),
                            day_after(now, 30), day_after(now, 60), day_after(now, 90)};
-  return tx.get<storage::StockFiguresRepo>().expiry_counts(
-      actor.business_id, stock_branch(tx, actor, branch_id), w);
+  return tx.get<storage::StockFiguresRepo>().expiry_counts(actor.business_id,
+                                                           stock_branch(tx, actor, branch_id), w);
 }
 
 StockValue stock_value(storage::Tx& tx, const Actor& actor,

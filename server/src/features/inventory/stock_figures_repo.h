@@ -77,9 +77,10 @@ class SqlStockFiguresRepo : public StockFiguresRepo {
   std::vector<std::string> expiry_ids(const std::string& business_id, const ExpiryFilter& f,
                                       int64_t offset, int64_t limit) override {
     int n = 0;
-    std::string sql = "SELECT i.id FROM inventory_items i" + where(f, n) +
-                      " ORDER BY i.expiry_date, i.name, i.id LIMIT $" + std::to_string(n + 1) +
-                      " OFFSET $" + std::to_string(n + 2);
+    // The filter first: it numbers its own parameters.
+    std::string sql = "SELECT i.id FROM inventory_items i" + where(f, n);
+    sql += " ORDER BY i.expiry_date, i.name, i.id LIMIT $" + std::to_string(n + 1) + " OFFSET $" +
+           std::to_string(n + 2);
     Query q(db_, sql.c_str());
     bind(q, business_id, f);
     q.bind(limit).bind(offset);

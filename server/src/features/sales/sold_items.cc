@@ -43,10 +43,10 @@ SoldItems sold_items(storage::Tx& tx, const Actor& actor,
                      const std::optional<std::string>& branch_id,
                      const std::optional<std::string>& start_day,
                      const std::optional<std::string>& end_day) {
-  int64_t from = start_day ? lagos_day_start(start_day, "startDate")
-                           : std::numeric_limits<int64_t>::min();
-  int64_t to = end_day ? lagos_day_start(end_day, "endDate") + kDayMs
-                       : std::numeric_limits<int64_t>::max();
+  int64_t from =
+      start_day ? lagos_day_start(start_day, "startDate") : std::numeric_limits<int64_t>::min();
+  int64_t to =
+      end_day ? lagos_day_start(end_day, "endDate") + kDayMs : std::numeric_limits<int64_t>::max();
   if (start_day && end_day && to <= from) {
     fail(ErrorKind::kInvalid, "endDate must not come before startDate.");
   }

@@ -16,11 +16,11 @@ namespace mv::storage {
 struct SoldPackageRow {
   std::string item_id;
   std::string package_type;
-  std::string sold_name;      // the name it was last sold under
-  std::string sold_category;  // the category name (else text) it was sold under
-  int64_t quantity_q = 0;     // packages sold, in quarters
-  int64_t amount_kobo = 0;    // price × quantity less line discounts
-  int64_t cost_kobo = 0;      // buying price × quantity, as each line carried it
+  std::string sold_name;            // the name it was last sold under
+  std::string sold_category;        // the category name (else text) it was sold under
+  int64_t quantity_q = 0;           // packages sold, in quarters
+  int64_t amount_kobo = 0;          // price × quantity less line discounts
+  int64_t cost_kobo = 0;            // buying price × quantity, as each line carried it
   std::optional<std::string> name;  // none: the item is gone
   std::string category;             // its category's name, or older free text
   int64_t selling_kobo = 0;         // per piece
