@@ -162,8 +162,7 @@ TEST_F(StockFiguresApi, ExpiryWindowsCountLagosDaysAtTheirEdges) {
   for (const auto& [range, counter] : counters) {
     SCOPED_TRACE(range);
     EXPECT_EQ(summary.body.value(counter, -1), static_cast<int>(expected[range].size()));
-    Reply list =
-        get("/inventory/expiry?limit=100" + (range == "all" ? std::string() : "&range=" + range));
+    Reply list = get("/inventory/expiry?limit=100&range=" + range);  // "all" is the same as none
     ASSERT_EQ(list.status, 200) << list.raw;
     EXPECT_EQ(ids(list.body["data"]), expected[range]);
     EXPECT_EQ(list.body["meta"].value("total", -1), static_cast<int>(expected[range].size()));
@@ -238,8 +237,8 @@ TEST_F(StockFiguresApi, ExpiryListSearchesNameBatchAndBarcodeAndFilters) {
 
 TEST_F(StockFiguresApi, BadRangesAndDatesAreRefused) {
   for (const std::string path :
-       {"/inventory/expiry?range=4w", "/inventory/expiry?range=all",
-        "/inventory/expiry?range=EXPIRED", "/sales/analytics/available-items?startDate=2026-02-30",
+       {"/inventory/expiry?range=4w", "/inventory/expiry?range=EXPIRED",
+        "/sales/analytics/available-items?startDate=2026-02-30",
         "/sales/analytics/available-items?endDate=15-12-2026",
         "/sales/analytics/available-items?startDate=2026-12-10&endDate=2026-12-09",
         "/sales/analytics/available-items?startDate=2026-12-10T00:00:00Z"}) {

@@ -49,7 +49,8 @@ ExpiryPage expiry_list(storage::Tx& tx, Deps& deps, const Actor& actor, const Ex
   storage::ExpiryFilter f;
   f.category = query.category;
   f.search = query.search;
-  if (query.range) narrow_to_range(f, *query.range, deps.clock.now_ms());
+  // "all" is the same as no range.
+  if (query.range && *query.range != "all") narrow_to_range(f, *query.range, deps.clock.now_ms());
   f.branch_id = stock_branch(tx, actor, query.branch_id);
   auto& figures = tx.get<storage::StockFiguresRepo>();
   ExpiryPage out;

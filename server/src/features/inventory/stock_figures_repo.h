@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/like_pattern.h"
+
 namespace mv::storage {
 
 // Items that carry an expiry date, narrowed by branch, category, text and a
@@ -199,13 +201,11 @@ class SqlStockFiguresRepo : public StockFiguresRepo {
   }
 
   // "%text%" lowered (ASCII), with LIKE's own characters escaped.
-  static std::string like_pattern(const std::string& text) {
-    std::string out = "%";
-    for (char ch : text) {
-      if (ch == '%' || ch == '_' || ch == '\\') out += '\\';
-      out += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+  static std::string like_pattern(std::string text) {
+    for (char& ch : text) {
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     }
-    return out + "%";
+    return contains_pattern(text);
   }
 
   Db& db_;
