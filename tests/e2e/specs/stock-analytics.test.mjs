@@ -3,6 +3,7 @@
 // service; the Sales Analytics page shows the quantities, amounts and profit
 // the service computed, narrows to a date range with no sales and back, and
 // the Buying Analytics page shows what the stock left on hand is worth.
+import { isDeepStrictEqual } from "node:util";
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
@@ -144,7 +145,7 @@ const shownFigures = (app) =>
     if (!panel) return null;
     const cards = {};
     for (const card of panel.querySelectorAll('.an-card')) {
-      cards[card.querySelector('.an-card-label').innerText.trim()] =
+      cards[card.querySelector('.an-card-label').textContent.trim()] =
         card.querySelector('.an-card-value').innerText.trim();
     }
     const rows = [...panel.querySelectorAll('tbody tr')]
@@ -159,7 +160,8 @@ async function waitForFigures(app, want, what) {
     await waitFor(
       async () => {
         last = await shownFigures(app);
-        return JSON.stringify(last) === JSON.stringify(want);
+        // The driver hands objects back with their keys in any order.
+        return isDeepStrictEqual(last, want);
       },
       { what },
     );
@@ -243,6 +245,8 @@ test("sales analytics show the service's figures; buying analytics show the stoc
     },
     "the empty period",
   );
+  await setDate(app, "Start date", "2000-01-01");
+  await waitForFigures(app, salesFigures, "the sales figures from 2000");
   await setDate(app, "Start date", "");
   await waitForFigures(app, salesFigures, "the sales figures again");
 
