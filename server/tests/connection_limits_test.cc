@@ -86,6 +86,9 @@ class RawConnection {
     return complete();
   }
 
+  // Drops what was received, so that answer() reads the next answer.
+  void forget() { received_.clear(); }
+
   // The first answer received: status 0 when there is none (yet).
   Reply answer() const {
     Reply r;
@@ -536,6 +539,31 @@ TEST_F(OwnServer, PathAndQueryArriveDecoded) {
       r.body["data"]["query"],
       (json{
           {"q", "rice and beans"}, {"amp&", "a=b"}, {"empty", ""}, {"bare", ""}, {"bad", "%zz"}}));
+}
+
+// A kept-alive connection carries nothing of one request into the next: a
+// request without a query must not be answered with the last one's filters.
+TEST_F(OwnServer, EachRequestOnAKeptAliveConnectionHasOnlyItsOwnQuery) {
+  start({});
+  RawConnection conn(own_port_);
+  struct Row {
+    std::string target;
+    json query;
+  };
+  for (const Row& row :
+       std::vector<Row>{{"/api/v1/echo/a?startDate=2099-01-01", {{"startDate", "2099-01-01"}}},
+                        {"/api/v1/echo/a", json::object()},
+                        {"/api/v1/echo/a?search=rice", {{"search", "rice"}}},
+                        {"/api/v1/echo/a?", json::object()},
+                        {"/api/v1/echo/a", json::object()}}) {
+    SCOPED_TRACE(row.target);
+    conn.forget();
+    ASSERT_TRUE(conn.send("GET " + row.target + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(conn.answered_within(30000));
+    Reply r = conn.answer();
+    ASSERT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(r.body["data"]["query"], row.query);
+  }
 }
 
 }  // namespace

@@ -226,6 +226,7 @@ class Session : public std::enable_shared_from_this<Session> {
     raw_.reset();
     method_.clear();
     path_.clear();
+    query_.clear();
     origin_.clear();
     stream_.expires_after(core_.settings.header_timeout);
     bhttp::async_read_header(

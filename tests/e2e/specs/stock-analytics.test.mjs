@@ -245,8 +245,6 @@ test("sales analytics show the service's figures; buying analytics show the stoc
     },
     "the empty period",
   );
-  await setDate(app, "Start date", "2000-01-01");
-  await waitForFigures(app, salesFigures, "the sales figures from 2000");
   await setDate(app, "Start date", "");
   await waitForFigures(app, salesFigures, "the sales figures again");
 
