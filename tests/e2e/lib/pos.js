@@ -15,22 +15,32 @@ const DRAFTS = "//*[@role='dialog'][.//*[normalize-space(.)='Saved Drafts']]";
 
 /**
  * Replaces the text of `input` (an element id) and optionally presses a key.
- * The driver's "clear" fires only "change", which the screen's fields do not
- * listen to: emptying a field is typed as a space and its deletion.
+ * The old text is selected and typed over, as a user does: the driver's
+ * "clear" fires only "change", which the screen's fields do not listen to, so
+ * a re-render in between (a toast arriving) would put the old text back under
+ * the new keys ("1" then "3" read "13"). The text is checked before the key.
  */
 async function retype(app, input, text, key) {
-  // Into the middle of the view (see Pos.press).
-  await app.session.execute(
-    `arguments[0].scrollIntoView({ block: 'center' })`,
-    {
-      [ELEMENT]: input,
-    },
-  );
-  await app.session.command("POST", `/element/${input}/clear`, {});
-  await app.session.sendKeys(
-    input,
-    text === "" ? ` ${KEYS.backspace}` : String(text),
-  );
+  const want = String(text);
+  for (let tries = 1; ; tries += 1) {
+    // Into the middle of the view (see Pos.press), focused, its text selected.
+    await app.session.execute(
+      `const el = arguments[0];
+       el.scrollIntoView({ block: 'center' });
+       el.focus();
+       el.select();`,
+      { [ELEMENT]: input },
+    );
+    await app.session.sendKeys(input, want === "" ? KEYS.backspace : want);
+    const value = await app.session.command(
+      "GET",
+      `/element/${input}/property/value`,
+    );
+    if (value === want) break;
+    if (tries === 3) {
+      throw new Error(`typed "${want}" but the field holds "${value}"`);
+    }
+  }
   if (key) await app.session.sendKeys(input, key);
 }
 
