@@ -4,10 +4,14 @@
 
 #include <filesystem>
 
+#include "app/allocator.h"
+
 namespace mv::bench {
 namespace {
 
 std::unique_ptr<app::Service> start_service(const std::string& dir, bool access_log) {
+  // The allocator as the server program sets it.
+  app::keep_freed_memory_for_reuse();
   std::filesystem::create_directories(dir);
   app::Options options;
   options.data_dir = dir + "/service";

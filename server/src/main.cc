@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/allocator.h"
 #include "app/demo_seed.h"
 #include "app/options.h"
 #include "app/service.h"
@@ -33,6 +34,7 @@ int export_to_postgres(const mv::app::Options& options) {
 }
 
 int run(int argc, char** argv) {
+  mv::app::keep_freed_memory_for_reuse();
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = mv::app::parse_options(args, [](const char* name) -> std::optional<std::string> {
     const char* v = std::getenv(name);

@@ -1,5 +1,6 @@
 #include "features/inventory/inventory_views.h"
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 
@@ -20,50 +21,55 @@ json nullable(const std::optional<std::string>& v) { return v ? json(*v) : json(
 
 }  // namespace
 
-// Appends `s` as a JSON string.
+// Appends `s` as a JSON string. Runs of plain characters are copied whole:
+// a stock list writes tens of thousands of names.
 void append_json_string(std::string& out, const std::string& s) {
   out += '"';
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
+  size_t plain = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c != '"' && c != '\\' && c >= 0x20) continue;
+    out.append(s, plain, i - plain);
+    plain = i + 1;
     if (c == '"' || c == '\\') {
       out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
+      out += static_cast<char>(c);
     } else {
-      out += ch;
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
     }
   }
+  out.append(s, plain, std::string::npos);
   out += '"';
 }
 
 namespace {
 
 // Appends `units` hundredths (kobo) or quarters as an exact decimal number.
-void append_fraction(std::string& out, int64_t units, int64_t per, int digits) {
+void append_fraction(std::string& out, int64_t units, int64_t per) {
   if (units < 0) {
     out += '-';
     // The most negative value has no positive twin; nothing stored comes near it.
     units =
         units == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -units;
   }
-  out += std::to_string(units / per);
+  char buf[24];
+  auto end = std::to_chars(buf, buf + sizeof buf, units / per).ptr;
+  out.append(buf, end);
   int64_t rest = units % per;
   if (rest == 0) return;
-  int64_t scaled = per == 4 ? rest * 25 : rest;  // quarters as hundredths
-  char buf[8];
-  std::snprintf(buf, sizeof buf, ".%0*lld", digits, static_cast<long long>(scaled));
-  std::string frac = buf;
-  while (frac.back() == '0') frac.pop_back();
-  out += frac;
+  int64_t hundredths = per == 4 ? rest * 25 : rest;  // quarters as hundredths
+  out += '.';
+  out += static_cast<char>('0' + hundredths / 10);
+  if (hundredths % 10 != 0) out += static_cast<char>('0' + hundredths % 10);
 }
 
 }  // namespace
 
-void append_naira(std::string& out, int64_t kobo) { append_fraction(out, kobo, 100, 2); }
-void append_pieces(std::string& out, int64_t quarters) { append_fraction(out, quarters, 4, 2); }
+void append_naira(std::string& out, int64_t kobo) { append_fraction(out, kobo, 100); }
+void append_pieces(std::string& out, int64_t quarters) { append_fraction(out, quarters, 4); }
 
 json inventory_item_json(const storage::InventoryItemRow& r, int64_t now_ms) {
   json branch =

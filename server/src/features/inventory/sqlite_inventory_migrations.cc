@@ -183,6 +183,21 @@ CREATE INDEX inventory_items_in_stock ON inventory_items(
   WHERE deleted_at IS NULL AND total_quantity_q > 0;
 )SQL";
 
+// The two indexes above name `deleted_at` only in their WHERE, and SQLite
+// reads a row's columns from the table for any condition on a column the
+// index does not hold: each item read meant a lookup in the table. Holding
+// `deleted_at` makes both reads come from the index alone.
+const char* const kCoveringExpiryAndStockIndexes = R"SQL(
+DROP INDEX inventory_items_expiry;
+DROP INDEX inventory_items_in_stock;
+CREATE INDEX inventory_items_expiry ON inventory_items(
+  business_id, expiry_date, branch_id, deleted_at)
+  WHERE deleted_at IS NULL AND expiry_date IS NOT NULL AND expiry_date <> '';
+CREATE INDEX inventory_items_in_stock ON inventory_items(
+  business_id, name, id, category, total_quantity_q, piece_buying_kobo, branch_id, deleted_at)
+  WHERE deleted_at IS NULL AND total_quantity_q > 0;
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> inventory_migrations() {
@@ -191,6 +206,7 @@ std::vector<Migration> inventory_migrations() {
       {2, kSearchScopes, 4},
       {3, kPriceHistory},
       {4, kExpiryAndStockIndexes},
+      {5, kCoveringExpiryAndStockIndexes},
   };
 }
 

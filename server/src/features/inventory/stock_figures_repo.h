@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "storage/like_pattern.h"
@@ -144,26 +145,40 @@ class SqlStockFiguresRepo : public StockFiguresRepo {
   std::vector<StockRow> in_stock(const std::string& business_id,
                                  const std::optional<std::string>& branch_id) override {
     // An item names a category of the business by id, or carries older free
-    // text as it came.
-    std::string sql =
-        "SELECT i.id, i.name, COALESCE(c.name, i.category), i.total_quantity_q, "
-        "i.piece_buying_kobo FROM inventory_items i"
-        " LEFT JOIN categories c ON c.id = i.category AND c.business_id = i.business_id"
-        " WHERE i.business_id = $1";
-    if (branch_id) sql += " AND i.branch_id = $2";
-    sql += " AND i.deleted_at IS NULL AND i.total_quantity_q > 0 ORDER BY i.name, i.id";
-    Query q(db_, sql.c_str());
+    // text as it came. The business's few categories are read once rather
+    // than looked up for each of what may be a hundred thousand items.
+    std::unordered_map<std::string, std::string> category_names;
+    {
+      Query c(db_, "SELECT id, name FROM categories WHERE business_id = $1");
+      c.bind(business_id);
+      while (c.next()) category_names.emplace(c.text(0), c.text(1));
+    }
+    std::string where = " FROM inventory_items WHERE business_id = $1";
+    if (branch_id) where += " AND branch_id = $2";
+    where += " AND deleted_at IS NULL AND total_quantity_q > 0";
+    std::vector<StockRow> out;
+    {
+      // Sized first: growing a vector of this many rows copies it again and again.
+      Query n(db_, ("SELECT COUNT(*)" + where).c_str());
+      n.bind(business_id);
+      if (branch_id) n.bind(*branch_id);
+      if (n.next()) out.reserve(static_cast<size_t>(n.int64(0)));
+    }
+    Query q(db_, ("SELECT id, name, category, total_quantity_q, piece_buying_kobo" + where +
+                  " ORDER BY name, id")
+                     .c_str());
     q.bind(business_id);
     if (branch_id) q.bind(*branch_id);
-    std::vector<StockRow> out;
     while (q.next()) {
-      StockRow r;
+      StockRow& r = out.emplace_back();
       r.id = q.text(0);
       r.name = q.text(1);
       r.category = q.text(2);
+      if (auto named = category_names.find(r.category); named != category_names.end()) {
+        r.category = named->second;
+      }
       r.quantity_q = q.int64(3);
       r.buying_kobo = q.int64(4);
-      out.push_back(std::move(r));
     }
     return out;
   }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "domain/errors.h"
 #include "features/inventory/stock_figures.h"
@@ -51,13 +53,22 @@ SoldItems sold_items(storage::Tx& tx, const Actor& actor,
     fail(ErrorKind::kInvalid, "endDate must not come before startDate.");
   }
   auto branch = stock_branch(tx, actor, branch_id);
-  std::map<std::string, Sums> by_item;
-  for (const auto& r : tx.get<storage::SoldItemsRepo>().sold(actor.business_id, branch, from, to)) {
-    Sums& s = by_item[r.item_id];
-    s.item.item_id = r.item_id;
-    s.item.name = r.name.value_or(r.sold_name);
-    s.item.category = r.name ? r.category : r.sold_category;
-    s.item.selling_kobo = r.selling_kobo;
+  auto rows = tx.get<storage::SoldItemsRepo>().sold(actor.business_id, branch, from, to);
+  // An item sold by the piece and by the carton comes as two rows: one sum.
+  std::vector<Sums> sums;
+  sums.reserve(rows.size());
+  std::unordered_map<std::string_view, size_t> by_item;
+  by_item.reserve(rows.size());
+  for (auto& r : rows) {
+    auto [at, added] = by_item.try_emplace(r.item_id, sums.size());
+    if (added) {
+      Sums& fresh = sums.emplace_back();
+      fresh.item.item_id = r.item_id;
+      fresh.item.name = r.name ? std::move(*r.name) : std::move(r.sold_name);
+      fresh.item.category = r.name ? std::move(r.category) : std::move(r.sold_category);
+      fresh.item.selling_kobo = r.selling_kobo;
+    }
+    Sums& s = sums[at->second];
     // Pieces: packages × pieces in one package (one when the item gives none).
     Wide per = r.package_type == "piece" || r.items_per_q <= 0 ? 4 : r.items_per_q;
     s.quantity_q += (static_cast<Wide>(r.quantity_q) * per + 2) / 4;
@@ -68,7 +79,8 @@ SoldItems sold_items(storage::Tx& tx, const Actor& actor,
   Wide quantity = 0;
   Wide amount = 0;
   Wide profit = 0;
-  for (auto& [id, s] : by_item) {
+  out.items.reserve(sums.size());
+  for (auto& s : sums) {
     s.item.quantity_q = clamp(s.quantity_q);
     s.item.amount_kobo = clamp(s.amount);
     s.item.profit_kobo = clamp(s.profit);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace mv::storage {
@@ -48,7 +49,7 @@ class SqlSoldItemsRepo : public SoldItemsRepo {
     auto p = [&n] { return "$" + std::to_string(++n); };
     std::string sql =
         "SELECT g.item_id, g.package_type, g.sold_name, g.sold_category, g.quantity_q, g.amount,"
-        " g.cost, i.name, COALESCE(c.name, i.category, ''), COALESCE(i.piece_selling_kobo, 0),"
+        " g.cost, i.name, COALESCE(i.category, ''), COALESCE(i.piece_selling_kobo, 0),"
         " COALESCE(CASE g.package_type WHEN 'carton' THEN i.carton_items_per_q"
         " WHEN 'roll' THEN i.roll_items_per_q WHEN 'pack' THEN i.pack_items_per_q END, 0)"
         " FROM (SELECT l.item_id AS item_id, l.package_type AS package_type,"
@@ -69,15 +70,22 @@ class SqlSoldItemsRepo : public SoldItemsRepo {
         " GROUP BY l.item_id, l.package_type) g"
         " LEFT JOIN inventory_items i ON i.id = g.item_id AND i.business_id = " +
         p() +
-        " AND i.deleted_at IS NULL"
-        " LEFT JOIN categories c ON c.id = i.category AND c.business_id = i.business_id";
+        " AND i.deleted_at IS NULL";
+    // An item names a category of the business by id, or carries older free
+    // text as it came; the few categories are read once, not joined per row.
+    std::unordered_map<std::string, std::string> category_names;
+    {
+      Query c(db_, "SELECT id, name FROM categories WHERE business_id = $1");
+      c.bind(business_id);
+      while (c.next()) category_names.emplace(c.text(0), c.text(1));
+    }
     Query q(db_, sql.c_str());
     q.bind(business_id);
     if (branch_id) q.bind(*branch_id);
     q.bind(from_ms).bind(to_ms).bind(business_id);
     std::vector<SoldPackageRow> out;
     while (q.next()) {
-      SoldPackageRow r;
+      SoldPackageRow& r = out.emplace_back();
       r.item_id = q.text(0);
       r.package_type = q.text(1);
       r.sold_name = q.text(2);
@@ -87,9 +95,11 @@ class SqlSoldItemsRepo : public SoldItemsRepo {
       r.cost_kobo = q.int64(6);
       r.name = q.opt_text(7);
       r.category = q.text(8);
+      if (auto named = category_names.find(r.category); named != category_names.end()) {
+        r.category = named->second;
+      }
       r.selling_kobo = q.int64(9);
       r.items_per_q = q.int64(10);
-      out.push_back(std::move(r));
     }
     return out;
   }

@@ -79,6 +79,11 @@ Db::Db(const std::string& path) {
   // FULL: a commit that was acknowledged survives a crash or power loss.
   exec("PRAGMA synchronous=FULL");
   exec("PRAGMA foreign_keys=ON");
+  // Reads map the file instead of copying each page in through a system
+  // call: a report over a year of sales reads hundreds of thousands of pages.
+  // The mapping is address space shared with the system's file cache, not
+  // memory of our own; SQLite caps it at its own compile-time limit.
+  exec("PRAGMA mmap_size=1073741824");
   rc = sqlite3_create_function_v2(db_, "wide_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                   nullptr, wide_sum_step, wide_sum_final, nullptr);
   if (rc != SQLITE_OK) fail(rc, "wide_sum");
