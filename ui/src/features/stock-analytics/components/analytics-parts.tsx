@@ -1,6 +1,38 @@
 import type { ReactNode } from 'react';
+import { useBranches } from '@/core/reference/use-reference-lists';
+import { BranchSelect } from '@/core/ui/reference-selects';
 import { PaginationBar } from '@/core/ui/pagination-bar';
 import type { AnalyticsView } from '../use-analytics';
+
+/** A page's title with its branch filter and any further filters after it. */
+export function AnalyticsHeader({
+  title,
+  branchId,
+  onBranchChange,
+  children,
+}: {
+  title: string;
+  branchId: string;
+  onBranchChange: (branchId: string) => void;
+  children?: ReactNode;
+}) {
+  const { branches } = useBranches();
+  return (
+    <div className="page-header">
+      <h2 className="page-title">{title}</h2>
+      <div className="an-filters">
+        <BranchSelect
+          aria-label="Branch"
+          branches={branches}
+          placeholder="All Branches"
+          value={branchId}
+          onChange={onBranchChange}
+        />
+        {children}
+      </div>
+    </div>
+  );
+}
 
 export interface FigureCard {
   label: string;

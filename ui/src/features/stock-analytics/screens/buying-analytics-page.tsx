@@ -1,9 +1,7 @@
 import { useState } from 'react';
 import { formatNaira, formatNumber } from '@/core/format';
-import { useBranches } from '@/core/reference/use-reference-lists';
-import { BranchSelect } from '@/core/ui/reference-selects';
 import { getStockAnalytics } from '../api/analytics-service';
-import { AnalyticsBody } from '../components/analytics-parts';
+import { AnalyticsBody, AnalyticsHeader } from '../components/analytics-parts';
 import {
   categoryText,
   EMPTY_STOCK_ANALYTICS,
@@ -24,25 +22,13 @@ const STOCK_SOURCE: AnalyticsSource<StockAnalytics> = {
 };
 
 export default function BuyingAnalyticsPage() {
-  const { branches } = useBranches();
   const [branchId, setBranchId] = useState('');
   const view = useAnalytics(STOCK_SOURCE, { branchId });
   const { summary } = view.answer;
 
   return (
     <div className="page stock-analytics-page">
-      <div className="page-header">
-        <h2 className="page-title">Buying Analytics</h2>
-        <div className="an-filters">
-          <BranchSelect
-            aria-label="Branch"
-            branches={branches}
-            placeholder="All Branches"
-            value={branchId}
-            onChange={setBranchId}
-          />
-        </div>
-      </div>
+      <AnalyticsHeader title="Buying Analytics" branchId={branchId} onBranchChange={setBranchId} />
 
       <AnalyticsBody
         view={view}

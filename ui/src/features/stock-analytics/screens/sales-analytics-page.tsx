@@ -1,9 +1,7 @@
 import { useState } from 'react';
 import { formatNaira, formatNumber } from '@/core/format';
-import { useBranches } from '@/core/reference/use-reference-lists';
-import { BranchSelect } from '@/core/ui/reference-selects';
 import { getAvailableItemsSalesAnalytics } from '../api/analytics-service';
-import { AnalyticsBody } from '../components/analytics-parts';
+import { AnalyticsBody, AnalyticsHeader } from '../components/analytics-parts';
 import {
   categoryText,
   EMPTY_SALES_ANALYTICS,
@@ -24,7 +22,6 @@ const SALES_SOURCE: AnalyticsSource<SalesAnalytics> = {
 };
 
 export default function SalesAnalyticsPage() {
-  const { branches } = useBranches();
   const [branchId, setBranchId] = useState('');
   const [startDate, setStartDate] = useState('');
   const [endDate, setEndDate] = useState('');
@@ -33,33 +30,23 @@ export default function SalesAnalyticsPage() {
 
   return (
     <div className="page sales-analytics-page">
-      <div className="page-header">
-        <h2 className="page-title">Sales Analytics</h2>
-        <div className="an-filters">
-          <BranchSelect
-            aria-label="Branch"
-            branches={branches}
-            placeholder="All Branches"
-            value={branchId}
-            onChange={setBranchId}
-          />
-          <input
-            className="input-field"
-            type="date"
-            aria-label="Start date"
-            value={startDate}
-            onChange={(e) => setStartDate(e.target.value)}
-          />
-          <span>to</span>
-          <input
-            className="input-field"
-            type="date"
-            aria-label="End date"
-            value={endDate}
-            onChange={(e) => setEndDate(e.target.value)}
-          />
-        </div>
-      </div>
+      <AnalyticsHeader title="Sales Analytics" branchId={branchId} onBranchChange={setBranchId}>
+        <input
+          className="input-field"
+          type="date"
+          aria-label="Start date"
+          value={startDate}
+          onChange={(e) => setStartDate(e.target.value)}
+        />
+        <span>to</span>
+        <input
+          className="input-field"
+          type="date"
+          aria-label="End date"
+          value={endDate}
+          onChange={(e) => setEndDate(e.target.value)}
+        />
+      </AnalyticsHeader>
 
       <AnalyticsBody
         view={view}
