@@ -182,6 +182,24 @@ export class App {
     );
   }
 
+  /** Waits for a toast showing `message`; a timeout names the toasts that did show. */
+  async waitForToast(message) {
+    const seen = new Set();
+    try {
+      await waitFor(
+        async () => {
+          const shown = await this.toasts();
+          for (const text of shown) seen.add(text);
+          return shown.includes(message);
+        },
+        { what: `the toast "${message}"` },
+      );
+    } catch (err) {
+      err.message += ` (seen: ${JSON.stringify([...seen])})`;
+      throw err;
+    }
+  }
+
   /** Clicks away the toasts on screen (a click dismisses one), e.g. before using what they cover. */
   async dismissToasts() {
     const toasts = await this.visible('//*[@data-toast-type]');

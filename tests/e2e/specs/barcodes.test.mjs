@@ -6,17 +6,9 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import {
-  activateAccount,
-  callService,
-  registerBusiness,
-  signInByApi,
-} from "../lib/accounts.js";
 import { launchSignedOut } from "../lib/app.js";
+import { openShop } from "../lib/shop.js";
 import {
-  removeDir,
-  startService,
-  tempDir,
   waitFor,
   xpathString,
 } from "../lib/index.js";
@@ -31,25 +23,19 @@ const BARE = "Golden Penny Semovita 1kg";
 const CODED = "Peak Milk 400g";
 const MAKER_CODE = "5012345678900";
 
+let shop;
 let service;
-let serviceDir;
-let token;
 
-const as = (method, route, body) =>
-  callService(service, method, route, { token, body });
+const as = (method, route, body) => shop.as(method, route, body);
 
 before(async () => {
-  serviceDir = tempDir("mercavolt-service-");
-  service = await startService({ dataDir: serviceDir });
-  await registerBusiness(service, {
+  shop = await openShop({
     businessName: "Adebayo Stores",
-    businessEmail: `shop.${process.pid}@adebayo-stores.ng`,
-    ownerName: OWNER.name,
-    ownerEmail: OWNER.email,
+    shopEmail: `shop.${process.pid}@adebayo-stores.ng`,
+    owner: OWNER,
   });
-  await activateAccount(service, OWNER.email, OWNER.password);
-  token = (await signInByApi(service, OWNER.email, OWNER.password)).accessToken;
-  const branchId = (await as("GET", "/branches")).body.data[0]._id;
+  service = shop.service;
+  const branchId = shop.branch._id;
   for (const item of [
     { name: BARE },
     { name: CODED, barcode: MAKER_CODE, barcodeSource: "MANUFACTURER" },
@@ -64,16 +50,8 @@ before(async () => {
   }
 });
 
-after(async () => {
-  await service?.stop();
-  if (!process.env.MERCAVOLT_E2E_KEEP) removeDir(serviceDir);
-});
+after(() => shop?.close());
 
-function waitForToast(app, message) {
-  return waitFor(async () => (await app.toasts()).includes(message), {
-    what: `the toast "${message}"`,
-  });
-}
 
 /** Opens a rail entry inside its group, unfolding the group first if needed. */
 async function openFromRail(app, groupLabel, label, title) {
@@ -148,7 +126,7 @@ test("a missing barcode generated, shown as added, and its label saved as a PDF"
     "A unique Mercavolt barcode will be generated immediately when you save.",
   );
   await app.click("Save Barcode", { within: DIALOG });
-  await waitForToast(app, "Barcode generated.");
+  await app.waitForToast("Barcode generated.");
   await app.waitForTextGone(`Barcode — ${BARE}`);
   // The list reloads under the same filter: the item has a code now.
   await app.waitForText("No items found matching the current filters.");

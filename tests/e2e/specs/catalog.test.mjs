@@ -6,17 +6,9 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import {
-  activateAccount,
-  callService,
-  registerBusiness,
-  signInByApi,
-} from "../lib/accounts.js";
 import { launchSignedOut } from "../lib/app.js";
+import { openShop } from "../lib/shop.js";
 import {
-  removeDir,
-  startService,
-  tempDir,
   waitFor,
   xpathString,
 } from "../lib/index.js";
@@ -31,26 +23,20 @@ const NEW_CATEGORY = "Lace and Ankara";
 const ITEM = "Ankara bale 6 yards";
 const SERVICE = "Bridal fitting";
 
+let shop;
 let service;
-let serviceDir;
-let token;
 let branchId;
 
-const as = (method, route, body) =>
-  callService(service, method, route, { token, body });
+const as = (method, route, body) => shop.as(method, route, body);
 
 before(async () => {
-  serviceDir = tempDir("mercavolt-service-");
-  service = await startService({ dataDir: serviceDir });
-  await registerBusiness(service, {
+  shop = await openShop({
     businessName: "Alade Fabrics",
-    businessEmail: `shop.${process.pid}@alade-fabrics.ng`,
-    ownerName: OWNER.name,
-    ownerEmail: OWNER.email,
+    shopEmail: `shop.${process.pid}@alade-fabrics.ng`,
+    owner: OWNER,
   });
-  await activateAccount(service, OWNER.email, OWNER.password);
-  token = (await signInByApi(service, OWNER.email, OWNER.password)).accessToken;
-  branchId = (await as("GET", "/branches")).body.data[0]._id;
+  service = shop.service;
+  branchId = shop.branch._id;
   // "Aisle 01" to "Aisle 25": the list is by name, so 21 to 25 are on page 2.
   for (let i = 1; i <= 25; i++) {
     const made = await as("POST", "/categories/business", {
@@ -60,10 +46,7 @@ before(async () => {
   }
 });
 
-after(async () => {
-  await service?.stop();
-  if (!process.env.MERCAVOLT_E2E_KEEP) removeDir(serviceDir);
-});
+after(() => shop?.close());
 
 /** Replaces the text of the input with `placeholder` (inside `within`). */
 async function typeInto(app, placeholder, value, within = DIALOG) {
@@ -81,11 +64,6 @@ async function typeInto(app, placeholder, value, within = DIALOG) {
   return input;
 }
 
-function waitForToast(app, message) {
-  return waitFor(async () => (await app.toasts()).includes(message), {
-    what: `the toast "${message}"`,
-  });
-}
 
 /** Opens a rail entry inside its group, unfolding the group first if needed. */
 async function openFromRail(app, groupLabel, label, title) {
@@ -135,7 +113,7 @@ test("categories searched on every page, a dollar-priced service, a deleted cate
   await typeInto(app, "Category Name", NEW_CATEGORY);
   await typeInto(app, "Description (optional)", "Fabrics by the yard");
   await app.click("Save Category", { within: DIALOG });
-  await waitForToast(app, "Category created.");
+  await app.waitForToast("Category created.");
   await app.waitForTextGone("Add New Category");
   const listed = await as("GET", "/categories/business");
   // Without paging the service answers a plain list.
@@ -177,7 +155,7 @@ test("categories searched on every page, a dollar-priced service, a deleted cate
     "USD",
   );
   await app.click("Save Item", { within: DIALOG });
-  await waitForToast(app, "Catalog item created.");
+  await app.waitForToast("Catalog item created.");
   await app.waitForTextGone("Add Catalog Item");
   assert.match(await rowText(app, SERVICE), /USD 1,250\.5/);
   const held = (await as("GET", "/catalog")).body.data;
@@ -199,7 +177,7 @@ test("categories searched on every page, a dollar-priced service, a deleted cate
     `Delete "${NEW_CATEGORY}"? Items using this category will be uncategorized.`,
   );
   await app.click("Delete", { within: DIALOG });
-  await waitForToast(app, "Category deleted.");
+  await app.waitForToast("Category deleted.");
   await app.waitForText("No categories found. Add one!");
   const stored = await as(
     "GET",

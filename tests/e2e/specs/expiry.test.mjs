@@ -5,17 +5,9 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import {
-  activateAccount,
-  callService,
-  registerBusiness,
-  signInByApi,
-} from "../lib/accounts.js";
 import { launchSignedOut } from "../lib/app.js";
+import { openShop } from "../lib/shop.js";
 import {
-  removeDir,
-  startService,
-  tempDir,
   waitFor,
   xpathString,
 } from "../lib/index.js";
@@ -30,13 +22,11 @@ const YOGHURT = "Fresh Yoghurt 1L";
 const CHEESE = "Wara Cheese 250g";
 const BATCH = "LOT-2291";
 
+let shop;
 let service;
-let serviceDir;
-let token;
 let yoghurtId;
 
-const as = (method, route, body) =>
-  callService(service, method, route, { token, body });
+const as = (method, route, body) => shop.as(method, route, body);
 
 /** The business's day (Lagos, UTC+1) `days` from now, as YYYY-MM-DD. */
 function lagosDay(days) {
@@ -46,17 +36,13 @@ function lagosDay(days) {
 }
 
 before(async () => {
-  serviceDir = tempDir("mercavolt-service-");
-  service = await startService({ dataDir: serviceDir });
-  await registerBusiness(service, {
+  shop = await openShop({
     businessName: "Eze Dairy Stores",
-    businessEmail: `shop.${process.pid}@eze-dairy.ng`,
-    ownerName: OWNER.name,
-    ownerEmail: OWNER.email,
+    shopEmail: `shop.${process.pid}@eze-dairy.ng`,
+    owner: OWNER,
   });
-  await activateAccount(service, OWNER.email, OWNER.password);
-  token = (await signInByApi(service, OWNER.email, OWNER.password)).accessToken;
-  const branchId = (await as("GET", "/branches")).body.data[0]._id;
+  service = shop.service;
+  const branchId = shop.branch._id;
   const category = await as("POST", "/categories/business", { name: "Dairy" });
   assert.equal(category.status, 201, JSON.stringify(category.body));
   const categoryId = (await as("GET", "/categories/business")).body.find(
@@ -80,16 +66,8 @@ before(async () => {
   assert.equal(cheese.status, 201, JSON.stringify(cheese.body));
 });
 
-after(async () => {
-  await service?.stop();
-  if (!process.env.MERCAVOLT_E2E_KEEP) removeDir(serviceDir);
-});
+after(() => shop?.close());
 
-function waitForToast(app, message) {
-  return waitFor(async () => (await app.toasts()).includes(message), {
-    what: `the toast "${message}"`,
-  });
-}
 
 /** Opens a rail entry inside its group, unfolding the group first if needed. */
 async function openFromRail(app, groupLabel, label, title) {
@@ -181,7 +159,7 @@ test("an item given an expiry date in the item form is found expiring within a w
   await type(app, "batchNumber", BATCH);
   await pickDate(app, "expiryDate", expiry);
   await app.click("Save Item");
-  await waitForToast(app, "Item updated.");
+  await app.waitForToast("Item updated.");
   await app.waitForTextGone("Edit Item");
   const stored = (await as("GET", `/inventory/${yoghurtId}/details`)).body.data;
   assert.equal(stored.batchNumber, BATCH);
@@ -225,7 +203,7 @@ test("an item given an expiry date in the item form is found expiring within a w
     "This will reset stock for Fresh Yoghurt 1L to 0 (expired/write-off). This cannot be undone.",
   );
   await app.click("Confirm Removal", { within: DIALOG });
-  await waitForToast(app, "Item marked as removed from stock.");
+  await app.waitForToast("Item marked as removed from stock.");
   await app.waitForTextGone("Confirm Removal");
   await waitFor(async () => (await cellsOf(app, expiryRow(YOGHURT)))[5] === "0", {
     what: "the stock shown as 0",

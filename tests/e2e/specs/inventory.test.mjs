@@ -123,11 +123,6 @@ async function search(app, text) {
   if (text) await app.session.sendKeys(input, text);
 }
 
-function waitForToast(app, message) {
-  return waitFor(async () => (await app.toasts()).includes(message), {
-    what: `the toast "${message}"`,
-  });
-}
 
 async function findByApi(search) {
   const reply = await callService(
@@ -214,7 +209,7 @@ test("an item is added, found, labelled, adjusted and edited, online and offline
   await app.waitForText("New stock will be: 40 pcs");
   await app.click("New stock received");
   await app.click("Apply Adjustment");
-  await waitForToast(app, "Stock adjusted.");
+  await app.waitForToast("Stock adjusted.");
   await waitFor(
     async () => (await totalStock(app, "Peak Milk 400g")) === "40",
     {
@@ -227,7 +222,7 @@ test("an item is added, found, labelled, adjusted and edited, online and offline
   await type(app, "name", "Peak Milk Tin");
   await app.waitForText("40 Pieces");
   await app.click("Save Item");
-  await waitForToast(app, "Item updated.");
+  await app.waitForToast("Item updated.");
   await rowText(app, "Peak Milk Tin");
 
   // The service goes away: the edit and the adjustment wait in the queue.
@@ -235,8 +230,7 @@ test("an item is added, found, labelled, adjusted and edited, online and offline
   await rowAction(app, "Peak Milk Tin", "Edit");
   await type(app, "name", "Peak Milk Tin (shelf)");
   await app.click("Save Item");
-  await waitForToast(
-    app,
+  await app.waitForToast(
     "No connection — change saved and will sync automatically.",
   );
   await app.waitForTextGone("Edit Item");
@@ -256,7 +250,7 @@ test("an item is added, found, labelled, adjusted and edited, online and offline
   service = await startService({ dataDir: serviceDir, port: service.port });
   await app.session.execute(`window.dispatchEvent(new Event('online'))`);
   await app.waitForText("All Synced");
-  await waitForToast(app, "Pending changes synced.");
+  await app.waitForToast("Pending changes synced.");
   await waitFor(
     async () =>
       !/Pending Sync/i.test(await rowText(app, "Peak Milk Tin (shelf)")),
@@ -293,7 +287,7 @@ test("an item is added, found, labelled, adjusted and edited, online and offline
     'Delete "Peak Milk Tin (shelf)"? This cannot be undone.',
   );
   await app.click("Delete", { within: DIALOG });
-  await waitForToast(app, "Item deleted.");
+  await app.waitForToast("Item deleted.");
   await app.waitForText("No items found matching the current filters.");
   const lookup = await callService(
     service,

@@ -5,17 +5,9 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import {
-  activateAccount,
-  callService,
-  registerBusiness,
-  signInByApi,
-} from "../lib/accounts.js";
 import { launchSignedOut } from "../lib/app.js";
+import { openShop } from "../lib/shop.js";
 import {
-  removeDir,
-  startService,
-  tempDir,
   waitFor,
   xpathString,
 } from "../lib/index.js";
@@ -30,26 +22,20 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const ITEM = "Chivita 1L";
 const CODE = "6151100012345";
 
+let shop;
 let service;
-let serviceDir;
-let token;
 let branchName;
 
-const as = (method, route, body) =>
-  callService(service, method, route, { token, body });
+const as = (method, route, body) => shop.as(method, route, body);
 
 before(async () => {
-  serviceDir = tempDir("mercavolt-service-");
-  service = await startService({ dataDir: serviceDir });
-  await registerBusiness(service, {
+  shop = await openShop({
     businessName: "Yusuf Drinks",
-    businessEmail: `shop.${process.pid}@yusuf-drinks.ng`,
-    ownerName: OWNER.name,
-    ownerEmail: OWNER.email,
+    shopEmail: `shop.${process.pid}@yusuf-drinks.ng`,
+    owner: OWNER,
   });
-  await activateAccount(service, OWNER.email, OWNER.password);
-  token = (await signInByApi(service, OWNER.email, OWNER.password)).accessToken;
-  const branch = (await as("GET", "/branches")).body.data[0];
+  service = shop.service;
+  const branch = shop.branch;
   branchName = branch.branchName;
   await as("POST", "/categories/business", { name: "Juices" });
   const categoryId = (await as("GET", "/categories/business")).body.find(
@@ -76,16 +62,8 @@ before(async () => {
   assert.equal(made.status, 201, JSON.stringify(made.body));
 });
 
-after(async () => {
-  await service?.stop();
-  if (!process.env.MERCAVOLT_E2E_KEEP) removeDir(serviceDir);
-});
+after(() => shop?.close());
 
-function waitForToast(app, message) {
-  return waitFor(async () => (await app.toasts()).includes(message), {
-    what: `the toast "${message}"`,
-  });
-}
 
 const inventoryRow = `//tr[.//*[contains(@class,'inv-item-name') and normalize-space(.)=${xpathString(ITEM)}]]`;
 
@@ -171,7 +149,7 @@ test("an item's page shows its facts and, reopened, the adjustment made on the I
   await app.session.sendKeys(notes, "Crate dropped");
   await app.waitForText("New stock will be: 26 pcs");
   await app.click("Apply Adjustment");
-  await waitForToast(app, "Stock adjusted.");
+  await app.waitForToast("Stock adjusted.");
 
   // The page reads the item afresh when it is opened again (the close mark
   // shows on the active tab).

@@ -142,11 +142,6 @@ async function rowText(app, text) {
   return app.session.elementText(row);
 }
 
-function waitForToast(app, message) {
-  return waitFor(async () => (await app.toasts()).includes(message), {
-    what: `the toast "${message}"`,
-  });
-}
 
 async function openFinancePage(app, label, title) {
   await app.dismissToasts();
@@ -177,7 +172,7 @@ test("expenses online and offline, a sale's debt repaid, a creditor recorded and
   await type(app, "title", "Generator diesel");
   await type(app, "amount", "1500.50");
   await app.click("Save Expense");
-  await waitForToast(app, "Expense recorded.");
+  await app.waitForToast("Expense recorded.");
   assert.match(await rowText(app, "Generator diesel"), /₦1,500\.5/);
 
   // One more with the service gone: kept, shown as Pending Sync, counted.
@@ -187,8 +182,7 @@ test("expenses online and offline, a sale's debt repaid, a creditor recorded and
   await type(app, "title", "Shop cleaning");
   await type(app, "amount", 700);
   await app.click("Save Expense");
-  await waitForToast(
-    app,
+  await app.waitForToast(
     "No connection — change saved and will sync automatically.",
   );
   await app.waitForTextGone("Add New Expense");
@@ -218,7 +212,7 @@ test("expenses online and offline, a sale's debt repaid, a creditor recorded and
   await type(app, "amount", 3800);
   await type(app, "note", "Balance in cash");
   await app.click("Log Repayment", { within: `${DIALOG}//form` });
-  await waitForToast(app, "Repayment logged.");
+  await app.waitForToast("Repayment logged.");
   // The status badge is drawn in capitals and the row's text runs its cells
   // together, so "PARTIALLY PAID" would pass for paid: the status and
   // remaining cells are read on their own.
@@ -277,7 +271,7 @@ test("expenses online and offline, a sale's debt repaid, a creditor recorded and
   await type(app, "amount", 250000);
   await setDate(app, "dueDate", "2027-01-31");
   await app.click("Save", { within: `${DIALOG}//form` });
-  await waitForToast(app, "Add Creditor recorded.");
+  await app.waitForToast("Add Creditor recorded.");
   assert.match(await rowText(app, "Dangote Depot Aba"), /₦250,000/);
   const payables = await callService(
     service,

@@ -121,11 +121,6 @@ async function stockOf(name) {
   return item.totalQuantity;
 }
 
-function waitForToast(app, message) {
-  return waitFor(async () => (await app.toasts()).includes(message), {
-    what: `the toast "${message}"`,
-  });
-}
 
 test('an attendant sells by barcode and search, split, on credit, offline and from a draft', async (t) => {
   const dataHome = tempDir('mercavolt-host-data-');
@@ -141,7 +136,7 @@ test('an attendant sells by barcode and search, split, on credit, offline and fr
 
   // The scanner adds the tin at once (one way to sell it); the search finds the malt.
   await pos.scan(PEAK_CODE);
-  await waitForToast(app, `Added ${PEAK}`);
+  await app.waitForToast(`Added ${PEAK}`);
   await pos.setQuantity(PEAK, 'piece', 3);
   await pos.search('malta');
   await pos.waitForProducts([MALTA]);
@@ -155,10 +150,10 @@ test('an attendant sells by barcode and search, split, on credit, offline and fr
   await pos.walkIn();
   await pos.split(12000, 6000);
   await pos.pressText('CHECKOUT & PRINT');
-  await waitForToast(app, 'Split amounts (₦18,000) must add up to the total (₦19,000).');
+  await app.waitForToast('Split amounts (₦18,000) must add up to the total (₦19,000).');
   await pos.split(12000, 7000);
   const receipt = await pos.checkout();
-  await waitForToast(app, 'Sale completed.');
+  await app.waitForToast('Sale completed.');
   const [first] = await serviceSales();
   assert.equal(receipt.receiptNo, String(first.invoiceNo));
   assert.equal(receipt.pending, false);
@@ -239,8 +234,7 @@ test('an attendant sells by barcode and search, split, on credit, offline and fr
   await pos.waitForTotal('₦4,400');
   await pos.pay('DEBT');
   await pos.pressText('CHECKOUT & PRINT');
-  await waitForToast(
-    app,
+  await app.waitForToast(
     'A customer (name + phone, or an existing customer) is required for partial payments and debt sales.',
   );
   await pos.walkIn({ name: 'Chioma Eze', phone: '08031234567', save: true });
@@ -274,7 +268,7 @@ test('an attendant sells by barcode and search, split, on credit, offline and fr
   await pos.add(PEAK, 'Piece');
   await pos.walkIn({ name: 'Offline Buyer' });
   const offline = await pos.checkout();
-  await waitForToast(app, 'No connection — sale saved and will sync automatically.');
+  await app.waitForToast('No connection — sale saved and will sync automatically.');
   assert.equal(offline.pending, true);
   assert.match(offline.receiptNo, /^PENDING-/);
   assert.match(offline.total, /₦1,500$/);
@@ -298,7 +292,7 @@ test('an attendant sells by barcode and search, split, on credit, offline and fr
   await pos.add(MALTA, 'Carton');
   await pos.walkIn({ name: 'Draft Customer' });
   await pos.saveDraft();
-  await waitForToast(app, 'Saved as draft.');
+  await app.waitForToast('Saved as draft.');
   // Closed the way a user closes it, so local storage reaches the disk.
   await app.session.closeWindow();
   await app.host.waitForExit();
@@ -311,7 +305,7 @@ test('an attendant sells by barcode and search, split, on credit, offline and fr
   const again = new Pos(app);
   await again.open();
   await again.draftAction('Draft Customer — 1 item', 'Continue');
-  await waitForToast(app, 'Draft loaded into cart.');
+  await app.waitForToast('Draft loaded into cart.');
   assert.deepEqual(
     (await again.cartLines()).map((l) => [l.name, l.quantity]),
     [[MALTA, '1']],

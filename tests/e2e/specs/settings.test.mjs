@@ -133,22 +133,6 @@ const methodRow = (text) =>
   `//*[contains(@class,'payment-method-row')][.//*[contains(@class,'settings-row-description') and contains(., ${xpathString(text)})]]`;
 
 /** Waits for the toast `message`; a timeout names the toasts seen meanwhile. */
-async function waitForToast(app, message) {
-  const seen = new Set();
-  try {
-    await waitFor(
-      async () => {
-        const shown = await app.toasts();
-        for (const text of shown) seen.add(text);
-        return shown.includes(message);
-      },
-      { what: `the toast "${message}"` },
-    );
-  } catch (err) {
-    err.message += ` (seen: ${JSON.stringify([...seen])})`;
-    throw err;
-  }
-}
 
 async function openSettingsSection(app, section) {
   await app.click(section, {
@@ -178,7 +162,7 @@ test('a branded receipt, the dark appearance and a resolved default bank account
   });
   const pos = new Pos(app);
   await pos.pressText('Save Changes', CONTENT);
-  await waitForToast(app, 'Branding updated.');
+  await app.waitForToast('Branding updated.');
   const profile = await as('GET', '/business/profile');
   assert.equal(profile.status, 200, JSON.stringify(profile.body));
   const storedLogo = (profile.body.data ?? profile.body).logo;
@@ -268,13 +252,13 @@ test('a branded receipt, the dark appearance and a resolved default bank account
     [['/resolve', ACCOUNT.bankCode, ACCOUNT.number, `Bearer ${LOOKUP_SECRET}`]],
   );
   await pos.pressText('Save', "//form[contains(@class,'settings-form')]");
-  await waitForToast(app, 'Payment method added.');
+  await app.waitForToast('Payment method added.');
   const bankRow = methodRow(ACCOUNT.number);
   await app.waitForText(`${bankName} · ${ACCOUNT.number} · ${ACCOUNT.name} (NGN)`, {
     within: bankRow,
   });
   await pos.pressText('Set Default', bankRow);
-  await waitForToast(app, 'Default updated.');
+  await app.waitForToast('Default updated.');
   await app.waitForText('Default', { within: bankRow });
   await app.waitForText('Set Default', { within: methodRow(COUNTER) });
 

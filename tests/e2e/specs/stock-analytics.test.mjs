@@ -7,14 +7,9 @@ import { isDeepStrictEqual } from "node:util";
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import {
-  activateAccount,
-  callService,
-  registerBusiness,
-  signInByApi,
-} from "../lib/accounts.js";
 import { launchSignedOut } from "../lib/app.js";
-import { removeDir, startService, tempDir, waitFor } from "../lib/index.js";
+import { openShop } from "../lib/shop.js";
+import { waitFor } from "../lib/index.js";
 
 const OWNER = {
   name: "Tunde Bakare",
@@ -24,13 +19,11 @@ const OWNER = {
 const MALTA = "Malta Guinness 33cl";
 const GARRI = "Ijebu Garri 1kg";
 
+let shop;
 let service;
-let serviceDir;
-let token;
 let branchId;
 
-const as = (method, route, body) =>
-  callService(service, method, route, { token, body });
+const as = (method, route, body) => shop.as(method, route, body);
 
 /** A cash sale of `lines` ([item id, quantity, price]) at the owner's branch. */
 async function sell(customerName, lines) {
@@ -58,17 +51,13 @@ async function sell(customerName, lines) {
 }
 
 before(async () => {
-  serviceDir = tempDir("mercavolt-service-");
-  service = await startService({ dataDir: serviceDir });
-  await registerBusiness(service, {
+  shop = await openShop({
     businessName: "Bakare Stores",
-    businessEmail: `shop.${process.pid}@bakare-stores.ng`,
-    ownerName: OWNER.name,
-    ownerEmail: OWNER.email,
+    shopEmail: `shop.${process.pid}@bakare-stores.ng`,
+    owner: OWNER,
   });
-  await activateAccount(service, OWNER.email, OWNER.password);
-  token = (await signInByApi(service, OWNER.email, OWNER.password)).accessToken;
-  branchId = (await as("GET", "/branches")).body.data[0]._id;
+  service = shop.service;
+  branchId = shop.branch._id;
   const category = await as("POST", "/categories/business", {
     name: "Beverages",
   });
@@ -107,10 +96,7 @@ before(async () => {
   await sell("Walk-in Customer", [[ids[MALTA], 5, 1100]]);
 });
 
-after(async () => {
-  await service?.stop();
-  if (!process.env.MERCAVOLT_E2E_KEEP) removeDir(serviceDir);
-});
+after(() => shop?.close());
 
 /** Grouped the English way, as the interface writes counts. */
 const count = (n) =>
