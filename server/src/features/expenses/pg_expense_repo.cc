@@ -4,6 +4,7 @@
 
 #include "features/expenses/expense_family.h"
 #include "features/expenses/expense_repo.h"
+#include "storage/like_pattern.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
@@ -38,15 +39,6 @@ ExpenseRow read_expense(const Query& q) {
   return r;
 }
 
-std::string like_pattern(const std::string& text) {
-  std::string out = "%";
-  for (char ch : text) {
-    if (ch == '%' || ch == '_' || ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out + "%";
-}
-
 // The WHERE of a list or count, from fixed fragments; values are bound by
 // bind_expense_filter in the same order, and the placeholders after them start
 // at `*next`. ILIKE ignores case as SQLite's LIKE does.
@@ -67,7 +59,7 @@ std::string expense_where(const ExpenseFilter& f, int* next) {
 void bind_expense_filter(Query& q, const std::string& business_id, const ExpenseFilter& f) {
   q.bind(business_id);
   if (f.category) q.bind(*f.category);
-  if (f.search) q.bind(like_pattern(*f.search));
+  if (f.search) q.bind(contains_pattern(*f.search));
 }
 
 class PgExpenseRepo : public ExpenseRepo {

@@ -4,6 +4,7 @@
 
 #include "features/expenses/expense_family.h"
 #include "features/expenses/expense_repo.h"
+#include "storage/like_pattern.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
@@ -38,15 +39,6 @@ ExpenseRow read_expense(const Query& q) {
   return r;
 }
 
-std::string like_pattern(const std::string& text) {
-  std::string out = "%";
-  for (char ch : text) {
-    if (ch == '%' || ch == '_' || ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out + "%";
-}
-
 // The WHERE of a list or count, from fixed fragments; values are bound by
 // bind_expense_filter in the same order.
 std::string expense_where(const ExpenseFilter& f) {
@@ -60,7 +52,7 @@ void bind_expense_filter(Query& q, const std::string& business_id, const Expense
   q.bind(business_id);
   if (f.category) q.bind(*f.category);
   if (f.search) {
-    std::string p = like_pattern(*f.search);
+    std::string p = contains_pattern(*f.search);
     q.bind(p).bind(p);
   }
 }

@@ -4,6 +4,7 @@
 #include "features/inventory/inventory_family.h"
 #include "features/inventory/inventory_repo.h"
 #include "features/inventory/stock_figures_repo.h"
+#include "storage/like_pattern.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
@@ -100,15 +101,6 @@ size_t utf8_length(const std::string& s) {
   return n;
 }
 
-std::string like_pattern(const std::string& text) {
-  std::string out = "%";
-  for (char ch : text) {
-    if (ch == '%' || ch == '_' || ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out + "%";
-}
-
 bool indexed_search(const InventoryFilter& f) {
   return f.search && utf8_length(*f.search) >= kTrigram;
 }
@@ -145,7 +137,7 @@ void bind_filter(Query& q, const std::string& business_id, const InventoryFilter
   if (f.branch_id) q.bind(*f.branch_id);
   if (f.category) q.bind(*f.category);
   if (f.barcode_source) q.bind(*f.barcode_source);
-  if (f.search) q.bind(like_pattern(*f.search));
+  if (f.search) q.bind(contains_pattern(*f.search));
 }
 
 class PgInventoryRepo : public InventoryRepo {

@@ -5,6 +5,7 @@
 #include "features/inventory/inventory_family.h"
 #include "features/inventory/inventory_repo.h"
 #include "features/inventory/stock_figures_repo.h"
+#include "storage/like_pattern.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
@@ -110,15 +111,6 @@ std::string fts_phrase(const std::string& text) {
   return out + "\"";
 }
 
-std::string like_pattern(const std::string& text) {
-  std::string out = "%";
-  for (char ch : text) {
-    if (ch == '%' || ch == '_' || ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out + "%";
-}
-
 bool indexed_search(const InventoryFilter& f) {
   return f.search && utf8_length(*f.search) >= kTrigram;
 }
@@ -171,7 +163,8 @@ void bind_filter(Query& q, const std::string& business_id, const InventoryFilter
   if (f.branch_id) q.bind(*f.branch_id);
   if (f.category) q.bind(*f.category);
   if (f.barcode_source) q.bind(*f.barcode_source);
-  if (f.search && !indexed_search(f)) q.bind(like_pattern(*f.search)).bind(like_pattern(*f.search));
+  if (f.search && !indexed_search(f))
+    q.bind(contains_pattern(*f.search)).bind(contains_pattern(*f.search));
 }
 
 class SqliteInventoryRepo : public InventoryRepo {

@@ -3,6 +3,7 @@
 #include "features/sales/sale_family.h"
 #include "features/sales/sale_repo.h"
 #include "features/sales/sold_items_repo.h"
+#include "storage/like_pattern.h"
 #include "storage/postgres/pg_db.h"
 #include "storage/postgres/pg_engine.h"
 
@@ -18,15 +19,6 @@ class Params {
  private:
   int n_ = 1;
 };
-
-std::string like_pattern(const std::string& text) {
-  std::string out = "%";
-  for (char ch : text) {
-    if (ch == '%' || ch == '_' || ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out + "%";
-}
 
 // ---- customers ------------------------------------------------------------
 
@@ -68,7 +60,7 @@ std::string customer_where(const CustomerFilter& f, Params& p) {
 void bind_customer_filter(Query& q, const std::string& business_id, const CustomerFilter& f) {
   q.bind(business_id);
   if (f.status) q.bind(*f.status);
-  if (f.search) q.bind(like_pattern(*f.search));
+  if (f.search) q.bind(contains_pattern(*f.search));
 }
 
 class PgCustomerRepo : public CustomerRepo {
@@ -231,7 +223,7 @@ void bind_sale_filter(Query& q, const std::string& business_id, const SaleFilter
   if (f.from_ms) q.bind(*f.from_ms);
   if (f.to_ms) q.bind(*f.to_ms);
   if (f.category) q.bind(*f.category);
-  if (f.search) q.bind(like_pattern(*f.search));
+  if (f.search) q.bind(contains_pattern(*f.search));
 }
 
 class PgSaleRepo : public SaleRepo {
@@ -526,7 +518,7 @@ void bind_debt_filter(Query& q, const std::string& business_id, const DebtFilter
   q.bind(business_id);
   if (f.type) q.bind(*f.type);
   if (f.status) q.bind(*f.status);
-  if (f.search) q.bind(like_pattern(*f.search));
+  if (f.search) q.bind(contains_pattern(*f.search));
 }
 
 class PgDebtRepo : public DebtRepo {

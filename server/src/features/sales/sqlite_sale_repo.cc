@@ -3,21 +3,13 @@
 #include "features/sales/sale_family.h"
 #include "features/sales/sale_repo.h"
 #include "features/sales/sold_items_repo.h"
+#include "storage/like_pattern.h"
 #include "storage/sqlite/sqlite_db.h"
 #include "storage/sqlite/sqlite_engine.h"
 
 namespace mv::storage::sqlite {
 
 namespace {
-
-std::string like_pattern(const std::string& text) {
-  std::string out = "%";
-  for (char ch : text) {
-    if (ch == '%' || ch == '_' || ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out + "%";
-}
 
 // ---- customers ------------------------------------------------------------
 
@@ -56,7 +48,7 @@ void bind_customer_filter(Query& q, const std::string& business_id, const Custom
   q.bind(business_id);
   if (f.status) q.bind(*f.status);
   if (f.search) {
-    std::string p = like_pattern(*f.search);
+    std::string p = contains_pattern(*f.search);
     q.bind(p).bind(p).bind(p);
   }
 }
@@ -212,7 +204,7 @@ void bind_sale_filter(Query& q, const std::string& business_id, const SaleFilter
   if (f.to_ms) q.bind(*f.to_ms);
   if (f.category) q.bind(*f.category);
   if (f.search) {
-    std::string p = like_pattern(*f.search);
+    std::string p = contains_pattern(*f.search);
     q.bind(p).bind(p).bind(p).bind(p);
   }
 }
@@ -492,7 +484,7 @@ void bind_debt_filter(Query& q, const std::string& business_id, const DebtFilter
   q.bind(business_id);
   if (f.type) q.bind(*f.type);
   if (f.status) q.bind(*f.status);
-  if (f.search) q.bind(like_pattern(*f.search));
+  if (f.search) q.bind(contains_pattern(*f.search));
 }
 
 class SqliteDebtRepo : public DebtRepo {
