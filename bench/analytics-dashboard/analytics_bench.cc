@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../common/bench_service.h"
+#include "../common/timing.h"
 #include "app/service.h"
 #include "domain/crypto.h"
 #include "features/analytics/analytics.h"
@@ -38,32 +39,8 @@ constexpr int kBranches = 5;
 constexpr int kItemsPerBranch = 200;
 constexpr int kDays = 730;
 
-struct Figures {
-  double p50 = 0;
-  double p95 = 0;
-  size_t count = 0;
-};
-
-Figures percentiles(std::vector<double> ms) {
-  Figures f;
-  f.count = ms.size();
-  if (ms.empty()) return f;
-  std::sort(ms.begin(), ms.end());
-  f.p50 = ms[ms.size() / 2];
-  f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  return f;
-}
-
-template <typename F>
-Figures time_each(int runs, F&& once) {
-  std::vector<double> wall;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = Clock::now();
-    if (once())
-      wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  return percentiles(wall);
-}
+using Figures = mv::bench::Latency;
+using mv::bench::time_each;
 
 void print(const char* what, const Figures& f, const char* goal = "") {
   std::printf("  %-44s p50 %8.2f ms  p95 %8.2f ms  (%zu runs)%s\n", what, f.p50, f.p95, f.count,
