@@ -69,8 +69,7 @@ class SqlSoldItemsRepo : public SoldItemsRepo {
         " AND s.status NOT IN ('Cancelled', 'Void')"
         " GROUP BY l.item_id, l.package_type) g"
         " LEFT JOIN inventory_items i ON i.id = g.item_id AND i.business_id = " +
-        p() +
-        " AND i.deleted_at IS NULL";
+        p() + " AND i.deleted_at IS NULL";
     // An item names a category of the business by id, or carries older free
     // text as it came; the few categories are read once, not joined per row.
     std::unordered_map<std::string, std::string> category_names;
