@@ -1,17 +1,22 @@
 // mercavolt-server: the business service of Mercavolt. See server/README.md.
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "app/allocator.h"
 #include "app/demo_seed.h"
 #include "app/options.h"
 #include "app/service.h"
+#include "features/audit/audit.h"
 #include "features/family.h"
 #include "storage/export/sqlite_to_postgres.h"
+#include "storage/postgres/pg_store.h"
+#include "storage/sqlite/sqlite_store.h"
 
 namespace {
 
@@ -29,6 +34,43 @@ int export_to_postgres(const mv::app::Options& options) {
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "mercavolt-server: export failed, nothing was written: " << e.what() << std::endl;
+    return 1;
+  }
+}
+
+// Walks every business's audit chain: 0 when all hold, 1 when one is broken
+// or the data cannot be read.
+int verify_audit(const mv::app::Options& options) {
+  try {
+    std::unique_ptr<mv::storage::Store> store;
+    if (options.database_url) {
+      store = std::make_unique<mv::storage::postgres::PgStore>(*options.database_url,
+                                                               mv::features::pg_engine());
+    } else {
+      std::string db = options.data_dir + "/mercavolt.db";
+      if (::access(db.c_str(), F_OK) != 0) {
+        std::cerr << "mercavolt-server: no database at " << db << std::endl;
+        return 1;
+      }
+      store = std::make_unique<mv::storage::sqlite::SqliteStore>(db, mv::features::sqlite_engine());
+    }
+    bool broken = false;
+    auto reports = mv::domain::verify_audit_chains(*store);
+    for (const auto& r : reports) {
+      std::cout << "business " << r.business_id << ": " << r.checked << " entries checked, ";
+      if (r.broken_at) {
+        broken = true;
+        std::cout << "chain BROKEN at entry " << *r.broken_at << ": " << r.problem << "\n";
+      } else {
+        std::cout << "chain intact\n";
+      }
+    }
+    std::cout << reports.size() << (reports.size() == 1 ? " business" : " businesses")
+              << " checked; " << (broken ? "a chain is broken." : "every chain holds.")
+              << std::endl;
+    return broken ? 1 : 0;
+  } catch (const std::exception& e) {
+    std::cerr << "mercavolt-server: audit check failed: " << e.what() << std::endl;
     return 1;
   }
 }
@@ -52,6 +94,7 @@ int run(int argc, char** argv) {
   }
 
   if (options.export_to) return export_to_postgres(options);
+  if (options.verify_audit) return verify_audit(options);
 
   // Termination signals are taken by one thread that stops the server, so
   // requests in flight finish and the database closes cleanly.

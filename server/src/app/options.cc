@@ -57,6 +57,9 @@ std::string usage() {
          "                            database (password as for --database-url), check both\n"
          "                            sides' row counts and totals, and exit; stop the service\n"
          "                            of DIR first\n"
+         "  --verify-audit            check every business's audit chain (DIR, or\n"
+         "                            --database-url), print what was checked, and exit;\n"
+         "                            non-zero when a chain is broken\n"
          "  --outbox-dir OUTBOX       where mail goes without --smtp-url (default DIR/outbox);\n"
          "                            with --database-url, a folder every instance shares\n"
          "  --upload-dir UPLOADS      where uploaded images are kept (default DIR/uploads);\n"
@@ -163,6 +166,8 @@ std::variant<Options, std::string> parse_options(
         return "--bank-lookup-url needs an http:// or https:// address";
       }
       o.bank_lookup_url = *v;
+    } else if (a == "--verify-audit") {
+      o.verify_audit = true;
     } else if (a == "--access-log") {
       o.access_log = true;
     } else {
@@ -187,11 +192,12 @@ std::variant<Options, std::string> parse_options(
     return "--export-to copies the SQLite data of --data-dir; it cannot be used with "
            "--database-url";
   }
-  if (o.database_url && !o.smtp && !o.outbox_dir) {
+  if (o.verify_audit && o.export_to) return "--verify-audit cannot be used with --export-to";
+  if (o.database_url && !o.smtp && !o.outbox_dir && !o.verify_audit) {
     return "--database-url needs --smtp-url, or --outbox-dir with a folder every instance "
            "shares, for the service's mail";
   }
-  if (o.database_url && !o.upload_dir) {
+  if (o.database_url && !o.upload_dir && !o.verify_audit) {
     return "--database-url needs --upload-dir with a folder every instance shares, for "
            "uploaded images";
   }

@@ -31,6 +31,9 @@ struct Options {
   // --export-to: copy the SQLite data of data_dir into this empty PostgreSQL
   // database and exit, instead of serving.
   std::optional<std::string> export_to;
+  // --verify-audit: check every business's audit chain and exit, instead of
+  // serving.
+  bool verify_audit = false;
   // --outbox-dir: where mail goes without SMTP; none: DATA_DIR/outbox.
   std::optional<std::string> outbox_dir;
   // --upload-dir: where uploaded images are kept; none: DATA_DIR/uploads.

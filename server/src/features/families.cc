@@ -21,6 +21,7 @@
   X(payment_methods)   \
   X(wallet)            \
   X(uploads)           \
+  X(audit)             \
   X(health)
 
 namespace mv::features {

@@ -82,6 +82,11 @@ HttpResponse RequestContext::write(const std::function<HttpResponse(storage::Tx&
                              // Checked last, so that the route's own refusals
                              // (not found, not allowed) come first.
                              refuse_unread_body();
+                             if (recorder_ && *recorder_ && r.status >= 200 && r.status < 300) {
+                               const nlohmann::json* sent = body_ ? &*body_ : nullptr;
+                               (*recorder_)(tx, WriteEvent{*actor_, req_, *route_, params_, sent,
+                                                           r.body, services_.deps.clock.now_ms()});
+                             }
                              return domain::Answer{r.status, r.body};
                            });
   HttpResponse out;
@@ -92,13 +97,13 @@ HttpResponse RequestContext::write(const std::function<HttpResponse(storage::Tx&
 
 void Router::add(const std::string& method, const std::string& pattern, domain::Rule rule,
                  Handler handler) {
-  routes_.push_back({method, split_path(std::string(kApiBase) + pattern), std::move(rule),
+  routes_.push_back({method, pattern, split_path(std::string(kApiBase) + pattern), std::move(rule),
                      std::move(handler), std::nullopt});
 }
 
 void Router::add_raw(const std::string& method, const std::string& pattern, domain::Rule rule,
                      RawBody raw, Handler handler) {
-  routes_.push_back({method, split_path(std::string(kApiBase) + pattern), std::move(rule),
+  routes_.push_back({method, pattern, split_path(std::string(kApiBase) + pattern), std::move(rule),
                      std::move(handler), std::move(raw)});
 }
 
@@ -168,6 +173,8 @@ HttpResponse Router::run(const Route& route, const HttpRequest& request,
                          std::map<std::string, std::string> params) {
   RequestContext ctx(request, services_);
   ctx.params_ = std::move(params);
+  ctx.route_ = &route.pattern;
+  ctx.recorder_ = &recorder_;
   try {
     if (route.rule.kind != domain::Rule::Kind::kPublic) {
       auto token = bearer_token(request);

@@ -30,6 +30,20 @@ struct Services {
   domain::Deps& deps;
 };
 
+// A signed-in write that succeeded, as the route saw it: handed to the write
+// recorder inside the write's own transaction, so whatever it keeps commits
+// or rolls back with the change.
+struct WriteEvent {
+  const domain::Actor& actor;
+  const HttpRequest& request;
+  const std::string& route;  // the route's pattern below /api/v1, e.g. "/debts/:id/repay"
+  const std::map<std::string, std::string>& params;
+  const nlohmann::json* body;  // the JSON body, when there was one
+  const std::string& answer;   // the answer's body
+  int64_t at_ms;               // now, by the service's clock
+};
+using WriteRecorder = std::function<void(storage::Tx&, const WriteEvent&)>;
+
 class RequestContext {
  public:
   RequestContext(const HttpRequest& req, Services& services) : req_(req), services_(services) {}
@@ -57,7 +71,9 @@ class RequestContext {
   // Runs `work` in one write transaction. When the request carries an
   // Idempotency-Key, its successful answer is stored in that same transaction
   // and a repeat gets the stored answer without `work` running again. Every
-  // write of a signed-in route goes through here.
+  // write of a signed-in route goes through here; a first answer that
+  // succeeds is also handed to the router's write recorder, in the same
+  // transaction (a repeat is not).
   HttpResponse write(const std::function<HttpResponse(storage::Tx&)>& work);
 
  private:
@@ -66,6 +82,8 @@ class RequestContext {
   Services& services_;
   std::optional<domain::Actor> actor_;
   std::map<std::string, std::string> params_;
+  const std::string* route_ = nullptr;
+  const WriteRecorder* recorder_ = nullptr;
   // Refuses (400) a body with fields that the handler never read.
   void refuse_unread_body() const;
 
@@ -104,6 +122,8 @@ class Router {
   // The longest body any raw route takes (0 when there is none).
   size_t largest_raw_body() const;
   void set_authenticator(Authenticator authenticate) { authenticate_ = std::move(authenticate); }
+  // Set by the family that keeps the record of who changed what.
+  void set_write_recorder(WriteRecorder recorder) { recorder_ = std::move(recorder); }
   // Every registered route as (method, full path pattern), in registration order.
   std::vector<std::pair<std::string, std::string>> routes() const;
   HttpResponse dispatch(const HttpRequest& request);
@@ -111,6 +131,7 @@ class Router {
  private:
   struct Route {
     std::string method;
+    std::string pattern;
     std::vector<std::string> segments;
     domain::Rule rule;
     Handler handler;
@@ -125,6 +146,7 @@ class Router {
 
   Services services_;
   Authenticator authenticate_;
+  WriteRecorder recorder_;
   std::vector<Route> routes_;
 };
 

@@ -30,7 +30,7 @@ void add_account_routes(Router& r) {
   r.add("POST", "/business/register", Rule::open(), [](RequestContext& ctx) {
     auto in = validation::read_register(ctx.body());
     domain::admit_registration(ctx.deps(), ctx.request().remote_addr);
-    auto reg = domain::register_business(ctx.store(), ctx.deps(), in);
+    auto reg = domain::register_business(ctx.store(), ctx.deps(), in, ctx.request().remote_addr);
     json data = {{"business", business_json(reg.business, {reg.branch})},
                  {"branch", branch_json(reg.branch)},
                  {"user", staff_json(reg.owner)}};

@@ -8,6 +8,7 @@
 #include "domain/crypto.h"
 #include "domain/errors.h"
 #include "features/accounts/session_repo.h"
+#include "features/audit/audit.h"
 #include "features/branches/branch_repo.h"
 #include "features/business/business_repo.h"
 #include "features/staff/user_repo.h"
@@ -112,7 +113,8 @@ void send_temporary_password(Deps& deps, const std::string& to, const std::strin
   deps.mailer.send(m);
 }
 
-Registered register_business(storage::Store& store, Deps& deps, const RegisterInput& in) {
+Registered register_business(storage::Store& store, Deps& deps, const RegisterInput& in,
+                             const std::string& address) {
   std::string password = new_temporary_password();
   std::string password_hash = hash_password(password);
   Registered out;
@@ -157,6 +159,7 @@ Registered register_business(storage::Store& store, Deps& deps, const RegisterIn
     u.referral_code = unique_referral_code(tx);
     u.created_at = u.updated_at = now;
     tx.get<storage::UserRepo>().insert(u);
+    record_audit(tx, {b.id, u.id, "REGISTER_BUSINESS", "business", br.id, address, b.id, now});
 
     // Last, so that a failed delivery rolls the registration back.
     send_temporary_password(deps, u.email, u.name, b.name, password);
@@ -208,11 +211,13 @@ SessionGrant sign_in(storage::Store& store, Deps& deps, const std::string& email
          "This account has been disabled. Ask your business owner to enable it.");
   }
   SessionGrant grant;
-  store.write([&](storage::Tx& tx) {
+  // In the business's lane: the sign-in is an entry of its audit chain.
+  store.write_in_lane(user->business_id, [&](storage::Tx& tx) {
     std::string family = new_id();
     tx.get<storage::SessionRepo>().open_family(family, user->id, now);
     tx.get<storage::SessionRepo>().purge_expired(now);
     grant = issue(tx, deps, *user, family);
+    record_audit(tx, {user->business_id, user->id, "LOGIN", "auth", "", address, user->id, now});
   });
   return grant;
 }

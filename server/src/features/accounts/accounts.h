@@ -47,7 +47,9 @@ void admit_registration(Deps& deps, const std::string& address);
 
 // Creates the business, its first branch and the owner with a temporary
 // password that is e-mailed to the owner. 409 when the e-mail has an account.
-Registered register_business(storage::Store& store, Deps& deps, const RegisterInput& in);
+// `address`: where the request came from, for the audit entry.
+Registered register_business(storage::Store& store, Deps& deps, const RegisterInput& in,
+                             const std::string& address = "");
 
 // What a sign-in or a refresh hands out.
 struct SessionGrant {

@@ -9,6 +9,7 @@
 #include "features/branches/branch_repo.h"
 #include "features/inventory/inventory.h"
 #include "features/sales/sales.h"
+#include "features/staff/user_repo.h"
 
 namespace mv::domain {
 namespace {
@@ -111,6 +112,39 @@ std::vector<PeriodFigure> every_day(const std::vector<storage::PeriodTotalsRow>&
 
 }  // namespace
 
+namespace {
+
+// The items sold most (by quantity, then revenue), at most `limit`, each under
+// the name it was last sold with.
+std::vector<TopSeller> top_sellers(const std::vector<storage::ItemDayRow>& rows, size_t limit) {
+  std::map<std::string, TopSeller> sellers;
+  std::map<std::string, std::string> named_on;
+  for (const auto& r : rows) {
+    auto& s = sellers[r.item_id];
+    s.item_id = r.item_id;
+    s.quantity_q += r.quantity_q;
+    s.revenue_kobo += r.revenue_kobo;
+    if (r.day >= named_on[r.item_id]) {
+      named_on[r.item_id] = r.day;
+      s.name = r.name;
+    }
+  }
+  std::vector<TopSeller> out;
+  for (auto& [id, s] : sellers) {
+    if (s.quantity_q > 0) out.push_back(std::move(s));
+  }
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    if (a.quantity_q != b.quantity_q) return a.quantity_q > b.quantity_q;
+    if (a.revenue_kobo != b.revenue_kobo) return a.revenue_kobo > b.revenue_kobo;
+    if (a.name != b.name) return a.name < b.name;
+    return a.item_id < b.item_id;
+  });
+  if (out.size() > limit) out.resize(limit);
+  return out;
+}
+
+}  // namespace
+
 std::string local_day(int64_t ms) { return day_text(local_day_number(ms)); }
 
 int64_t sale_moment_ms(int64_t received_ms, std::optional<int64_t> sold_at_ms) {
@@ -198,29 +232,7 @@ Dashboard dashboard(storage::Tx& tx, Deps& deps, const Actor& actor,
   out.today_profit_kobo = week.back().sales_profit_kobo;
   out.today_count = week.back().sales_count;
 
-  std::map<std::string, TopSeller> sellers;
-  std::map<std::string, std::string> named_on;
-  for (auto& r : repo.items(actor.business_id, branch_id, first, last)) {
-    auto& s = sellers[r.item_id];
-    s.item_id = r.item_id;
-    s.quantity_q += r.quantity_q;
-    s.revenue_kobo += r.revenue_kobo;
-    // The name it was last sold under.
-    if (r.day >= named_on[r.item_id]) {
-      named_on[r.item_id] = r.day;
-      s.name = r.name;
-    }
-  }
-  for (auto& [id, s] : sellers) {
-    if (s.quantity_q > 0) out.top_sellers.push_back(std::move(s));
-  }
-  std::sort(out.top_sellers.begin(), out.top_sellers.end(), [](const auto& a, const auto& b) {
-    if (a.quantity_q != b.quantity_q) return a.quantity_q > b.quantity_q;
-    if (a.revenue_kobo != b.revenue_kobo) return a.revenue_kobo > b.revenue_kobo;
-    if (a.name != b.name) return a.name < b.name;
-    return a.item_id < b.item_id;
-  });
-  if (out.top_sellers.size() > 5) out.top_sellers.resize(5);
+  out.top_sellers = top_sellers(repo.items(actor.business_id, branch_id, first, last), 5);
 
   out.item_count = repo.item_count(actor.business_id, branch_id);
   std::map<std::string, int64_t> categories;
@@ -306,6 +318,34 @@ SalesReport sales_report(storage::Tx& tx, Deps& deps, const Actor& actor,
       tx.get<storage::AnalyticsRepo>().days(actor.business_id, branch_id, out.from, out.to), first,
       last);
   for (const auto& d : out.days) add_to(out.total, d);
+  return out;
+}
+
+BranchFigures branch_figures(storage::Tx& tx, Deps& deps, const Actor& actor,
+                             const std::string& branch_id) {
+  auto branch = tx.get<storage::BranchRepo>().find(actor.business_id, branch_id);
+  if (!branch) fail(ErrorKind::kNotFound, "Branch not found.");
+  auto& repo = tx.get<storage::AnalyticsRepo>();
+  BranchFigures out;
+  for (const auto& m : repo.months(actor.business_id, branch_id)) {
+    out.revenue_kobo += m.sales_kobo;
+    out.profit_kobo += m.profit_kobo;
+    out.sales_count += m.sales_count;
+  }
+  out.staff_count = tx.get<storage::UserRepo>().count_in_branch(actor.business_id, branch_id);
+  int64_t today = local_day_number(deps.clock.now_ms());
+  out.week =
+      every_day(repo.days(actor.business_id, branch_id, day_text(today - 6), day_text(today)),
+                today - 6, today);
+  out.top_items =
+      top_sellers(repo.items(actor.business_id, branch_id,
+                             day_text(today - BranchFigures::kTopItemDays + 1), day_text(today)),
+                  BranchFigures::kTopItems);
+  storage::SaleFilter recent;
+  recent.branch_id = branch_id;
+  PageRequest first_page;
+  first_page.limit = BranchFigures::kRecentSales;
+  out.recent_sales = list_sales(tx, actor, recent, first_page).rows;
   return out;
 }
 

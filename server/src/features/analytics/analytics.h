@@ -15,6 +15,7 @@
 #include "features/analytics/analytics_repo.h"
 #include "features/expenses/expense_repo.h"
 #include "features/sales/sale_repo.h"
+#include "features/sales/sales.h"
 #include "storage/store.h"
 
 namespace mv::domain {
@@ -104,5 +105,24 @@ SalesReport sales_report(storage::Tx& tx, Deps& deps, const Actor& actor,
                          const std::optional<std::string>& branch_id,
                          const std::optional<std::string>& from,
                          const std::optional<std::string>& to);
+
+// What the branch page shows of one branch: its sales over all time, its
+// staff, its last seven local days (oldest first), the items it sold most in
+// the last 30 days and its newest sales. kNotFound for a branch that is not
+// the business's.
+struct BranchFigures {
+  static constexpr int64_t kTopItemDays = 30;
+  static constexpr size_t kTopItems = 5;
+  static constexpr int64_t kRecentSales = 5;
+  int64_t revenue_kobo = 0;
+  int64_t profit_kobo = 0;
+  int64_t sales_count = 0;
+  int64_t staff_count = 0;
+  std::vector<PeriodFigure> week;
+  std::vector<TopSeller> top_items;
+  std::vector<SaleView> recent_sales;
+};
+BranchFigures branch_figures(storage::Tx& tx, Deps& deps, const Actor& actor,
+                             const std::string& branch_id);
 
 }  // namespace mv::domain

@@ -16,6 +16,15 @@ const Rule kReports = Rule::any_of({"view_reports"});
 }  // namespace
 
 void add_analytics_routes(Router& r) {
+  // The branch page's figures, read from the same stored totals as the
+  // dashboard and the reports, so the three agree to the kobo.
+  r.add("GET", "/branches/:id/metrics", Rule::owner(), [](RequestContext& ctx) {
+    return ctx.read([&](storage::Tx& tx) {
+      return ok(branch_metrics_json(
+          domain::branch_figures(tx, ctx.deps(), ctx.actor(), ctx.param("id"))));
+    });
+  });
+
   r.add("GET", "/analytics/dashboard", kDashboard, [](RequestContext& ctx) {
     return ctx.read([&](storage::Tx& tx) {
       auto branch = domain::figures_branch(tx, ctx.actor(), ctx.query("branchId"));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "domain/money.h"
+#include "features/sales/sale_views.h"
 #include "http/views.h"
 
 namespace mv::http {
@@ -89,6 +90,29 @@ json sales_report_json(const domain::SalesReport& r) {
           {"totalProfit", naira(r.total.sales_profit_kobo)},
           {"salesCount", r.total.sales_count},
           {"days", days}};
+}
+
+json branch_metrics_json(const domain::BranchFigures& f) {
+  json weekly = json::array();
+  for (const auto& day : f.week) {
+    weekly.push_back(
+        {{"_id", day.key}, {"count", day.sales_count}, {"revenue", naira(day.sales_kobo)}});
+  }
+  json top = json::array();
+  for (const auto& s : f.top_items) {
+    top.push_back({{"_id", s.name},
+                   {"itemId", s.item_id},
+                   {"totalQty", domain::quantity_of(domain::Quarters{s.quantity_q})},
+                   {"totalRevenue", naira(s.revenue_kobo)}});
+  }
+  return {{"summary",
+           {{"totalRevenue", naira(f.revenue_kobo)},
+            {"totalProfit", naira(f.profit_kobo)},
+            {"totalSales", f.sales_count},
+            {"staffCount", f.staff_count}}},
+          {"weeklySales", weekly},
+          {"topItems", top},
+          {"recentSales", sales_json(f.recent_sales)}};
 }
 
 }  // namespace mv::http

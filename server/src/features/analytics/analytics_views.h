@@ -12,5 +12,7 @@ nlohmann::json dashboard_json(const domain::Dashboard& d);
 // The bare object: the reports page reads its members at the top level.
 nlohmann::json reports_json(const domain::Reports& r);
 nlohmann::json sales_report_json(const domain::SalesReport& r);
+// The metrics of the branch page; the week's days labelled YYYY-MM-DD.
+nlohmann::json branch_metrics_json(const domain::BranchFigures& f);
 
 }  // namespace mv::http

@@ -27,25 +27,6 @@ void add_branch_routes(Router& r) {
     });
   });
 
-  r.add("GET", "/branches/:id/metrics", Rule::owner(), [](RequestContext& ctx) {
-    return ctx.read([&](storage::Tx& tx) {
-      auto m = domain::branch_metrics(tx, ctx.deps(), ctx.actor(), ctx.param("id"));
-      // Sales arrive with the sales routes; until then the figures are zero.
-      json weekly = json::array();
-      for (const auto& day : m.last_seven_days) {
-        weekly.push_back({{"_id", day}, {"count", 0}, {"revenue", 0}});
-      }
-      return ok({{"summary",
-                  {{"totalRevenue", 0},
-                   {"totalProfit", 0},
-                   {"totalSales", 0},
-                   {"staffCount", m.staff_count}}},
-                 {"weeklySales", weekly},
-                 {"topItems", json::array()},
-                 {"recentSales", json::array()}});
-    });
-  });
-
   r.add("POST", "/branches", Rule::owner(), [](RequestContext& ctx) {
     auto in = validation::read_branch(ctx.body(), /*creating=*/true);
     return ctx.write([&](storage::Tx& tx) {

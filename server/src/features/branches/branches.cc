@@ -68,17 +68,16 @@ void remove_branch(storage::Tx& tx, Deps& deps, const Actor& actor, const std::s
     fail(ErrorKind::kConflict,
          "Staff still work in this branch. Move them to another branch or remove them first.");
   }
+  if (tx.get<storage::BranchRepo>().live_items_in(actor.business_id, b.id) > 0) {
+    fail(ErrorKind::kConflict,
+         "Items are still kept in this branch. Move them to another branch or delete them first.");
+  }
+  // Sales stay on record for good, so their branch does too.
+  if (tx.get<storage::BranchRepo>().has_sales(actor.business_id, b.id)) {
+    fail(ErrorKind::kConflict,
+         "This branch has sales on record, so it cannot be deleted. Suspend it instead.");
+  }
   tx.get<storage::BranchRepo>().remove(actor.business_id, b.id, deps.clock.now_ms());
-}
-
-BranchMetrics branch_metrics(storage::Tx& tx, Deps& deps, const Actor& actor,
-                             const std::string& id) {
-  storage::BranchRow b = get_branch(tx, actor, id);
-  BranchMetrics m;
-  m.staff_count = tx.get<storage::UserRepo>().count_in_branch(actor.business_id, b.id);
-  int64_t now = deps.clock.now_ms();
-  for (int d = 6; d >= 0; --d) m.last_seven_days.push_back(utc_day(now - d * 86400000LL));
-  return m;
 }
 
 }  // namespace mv::domain

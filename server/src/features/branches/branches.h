@@ -1,6 +1,6 @@
 // Branches of a business. A business always keeps at least one, and a branch
-// that staff still work in cannot be removed (they would silently gain every
-// branch).
+// that staff still work in (they would silently gain every branch), that still
+// keeps stock, or that has sales on record cannot be removed.
 #pragma once
 
 #include <optional>
@@ -23,11 +23,6 @@ struct BranchFields {
   std::optional<std::string> status;  // "active" or "suspended"
 };
 
-struct BranchMetrics {
-  int64_t staff_count = 0;
-  std::vector<std::string> last_seven_days;  // YYYY-MM-DD, oldest first
-};
-
 std::vector<storage::BranchRow> list_branches(storage::Tx& tx, const Actor& actor);
 storage::BranchRow get_branch(storage::Tx& tx, const Actor& actor, const std::string& id);
 // `in.branch_name` and `in.location` are required (validation ensures it).
@@ -36,8 +31,6 @@ storage::BranchRow create_branch(storage::Tx& tx, Deps& deps, const Actor& actor
 storage::BranchRow update_branch(storage::Tx& tx, Deps& deps, const Actor& actor,
                                  const std::string& id, const BranchFields& in);
 void remove_branch(storage::Tx& tx, Deps& deps, const Actor& actor, const std::string& id);
-BranchMetrics branch_metrics(storage::Tx& tx, Deps& deps, const Actor& actor,
-                             const std::string& id);
 
 // "YYYY-MM-DD" of a UTC time in milliseconds.
 std::string utc_day(int64_t ms);

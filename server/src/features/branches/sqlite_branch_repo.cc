@@ -53,6 +53,21 @@ class SqliteBranchRepo : public BranchRepo {
         .run();
   }
 
+  int64_t live_items_in(const std::string& business_id, const std::string& id) override {
+    Query q(db_,
+            "SELECT COUNT(*) FROM inventory_items WHERE business_id = ? AND branch_id = ? "
+            "AND deleted_at IS NULL");
+    q.bind(business_id).bind(id);
+    q.next();
+    return q.int64(0);
+  }
+
+  bool has_sales(const std::string& business_id, const std::string& id) override {
+    Query q(db_, "SELECT 1 FROM sales WHERE business_id = ? AND branch_id = ? LIMIT 1");
+    q.bind(business_id).bind(id);
+    return q.next();
+  }
+
  private:
   Db& db_;
 };
