@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "features/audit/audit.h"
 #include "features/family.h"
 #include "storage/export/sqlite_to_postgres.h"
 #include "storage/postgres/pg_db.h"
+#include "storage/postgres/pg_store.h"
 #include "storage/store.h"
 #include "test_support.h"
 
@@ -58,8 +60,9 @@ class ExportToPostgres : public ServiceTest {
   // What the owner sees, read through the API.
   json figures() {
     json out;
-    for (const char* path : {"/api/v1/inventory", "/api/v1/sales", "/api/v1/customers",
-                             "/api/v1/branches", "/api/v1/users", "/api/v1/business/profile"}) {
+    for (const char* path :
+         {"/api/v1/inventory", "/api/v1/sales", "/api/v1/customers", "/api/v1/branches",
+          "/api/v1/users", "/api/v1/business/profile", "/api/v1/audit-logs?limit=100"}) {
       Reply r = api_->get(path, token_);
       EXPECT_EQ(r.status, 200) << path << " " << r.raw;
       out[path] = r.body;
@@ -113,6 +116,17 @@ TEST_F(ExportToPostgres, TheServiceAnswersTheSameListsAndFiguresAfterTheMove) {
   token_ = again.access;
   json next = sell(rice, 1, 52000, json::object());
   EXPECT_EQ(next["invoiceNo"], "INV-0003") << next.dump();
+  // The audit record came across whole, and its chains go on from where they
+  // stopped: the new sale's entry links to the copied ones.
+  EXPECT_EQ(api_->get("/api/v1/audit-logs?limit=1", token_).body["data"][0].value("action", ""),
+            "CREATE_SALE");
+  storage::postgres::PgStore copied_store(target.url(), features::pg_engine());
+  auto chains = domain::verify_audit_chains(copied_store);
+  ASSERT_FALSE(chains.empty());
+  for (const auto& chain : chains) {
+    EXPECT_FALSE(chain.broken_at) << chain.business_id << ": " << chain.problem;
+    EXPECT_GT(chain.checked, 5) << chain.business_id;
+  }
 }
 
 TEST_F(ExportToPostgres, RefusesADatabaseThatIsNotEmptyAndWritesNothing) {
