@@ -77,6 +77,7 @@ TEST_F(AuditLog, EachFamilyOfWritesLeavesOneEntryWithWhoWhatAndWhere) {
     std::string action, module, branch_name, user_email;
     bool record_is_path_id = false;
   };
+  std::string signed_in;
   json lines = json::array(
       {{{"itemId", item}, {"quantity", 1}, {"packageType", "piece"}, {"sellingPrice", 500}}});
   std::vector<Case> cases = {
@@ -125,10 +126,14 @@ TEST_F(AuditLog, EachFamilyOfWritesLeavesOneEntryWithWhoWhatAndWhere) {
        "CHANGE_PASSWORD", "staff", "Yaba", "clerk@audit.test"},
       {"sign-in",
        [&] {
-         return api_->post("/api/v1/auth/login",
-                           {{"email", "clerk@audit.test"}, {"password", "Other#2025x"}});
+         Reply r = api_->post("/api/v1/auth/login",
+                              {{"email", "clerk@audit.test"}, {"password", "Other#2025x"}});
+         signed_in = r.body["data"].value("accessToken", "");
+         return r;
        },
        "LOGIN", "auth", "Yaba", "clerk@audit.test"},
+      {"sign-out", [&] { return api_->post("/api/v1/auth/logout", json::object(), signed_in); },
+       "LOGOUT", "auth", "Yaba", "clerk@audit.test"},
   };
   for (const auto& c : cases) {
     int64_t before = total(t);
@@ -147,6 +152,8 @@ TEST_F(AuditLog, EachFamilyOfWritesLeavesOneEntryWithWhoWhatAndWhere) {
       EXPECT_FALSE(e.value("recordId", "").empty()) << c.what;
     }
   }
+  // The sign-out ended that sign-in.
+  EXPECT_EQ(api_->get("/api/v1/branches", signed_in).status, 401);
   // The sale's entry names the sale.
   json sale = entries(t, "?action=create_sale")["data"][0];
   json sales = api_->get("/api/v1/sales", t).body["data"];

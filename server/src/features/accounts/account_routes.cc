@@ -69,6 +69,15 @@ void add_account_routes(Router& r) {
     return ok_message("Your password has been reset. You can now sign in.");
   });
 
+  // Ends the sign-in this token belongs to, on every device that shares it:
+  // its access and refresh tokens stop working at once.
+  r.add("POST", "/auth/logout", Rule::password_change(), [](RequestContext& ctx) {
+    return ctx.write([&](storage::Tx& tx) {
+      domain::sign_out(tx, ctx.actor());
+      return ok_message("Signed out.");
+    });
+  });
+
   r.add("POST", "/users/change-password", Rule::password_change(), [](RequestContext& ctx) {
     auto in = validation::read_change_password(ctx.body());
     std::string hash =

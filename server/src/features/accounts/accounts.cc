@@ -222,6 +222,10 @@ SessionGrant sign_in(storage::Store& store, Deps& deps, const std::string& email
   return grant;
 }
 
+void sign_out(storage::Tx& tx, const Actor& actor) {
+  tx.get<storage::SessionRepo>().revoke_family(actor.family_id);
+}
+
 SessionGrant refresh_session(storage::Store& store, Deps& deps, const std::string& user_id,
                              const std::string& refresh_token) {
   SessionGrant grant;

@@ -47,6 +47,8 @@ void admit_registration(Deps& deps, const std::string& address);
 
 // Creates the business, its first branch and the owner with a temporary
 // password that is e-mailed to the owner. 409 when the e-mail has an account.
+// Ends the actor's sign-in (its token family).
+void sign_out(storage::Tx& tx, const Actor& actor);
 // `address`: where the request came from, for the audit entry.
 Registered register_business(storage::Store& store, Deps& deps, const RegisterInput& in,
                              const std::string& address = "");

@@ -78,6 +78,7 @@ const std::map<std::string, std::string>& tail_actions() {
       {"generate", "GENERATE_BARCODE"},
       {"update-profile", "UPDATE_BUSINESS"},
       {"image", "UPLOAD_IMAGE"},
+      {"logout", "LOGOUT"},
   };
   return actions;
 }

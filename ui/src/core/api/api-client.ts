@@ -94,6 +94,16 @@ export async function postRefresh(userId: string, refreshToken: string): Promise
   return unwrapResult<RefreshResult>(response.data) ?? {};
 }
 
+/**
+ * POST /auth/logout with the token of the sign-in to end, through the bare
+ * client: a sign-out never renews a token, shows a toast or waits for this.
+ */
+export async function postLogout(accessToken: string): Promise<void> {
+  await refreshClient.post('/auth/logout', undefined, {
+    headers: { Authorization: `Bearer ${accessToken}` },
+  });
+}
+
 let renewal: Promise<boolean> | null = null;
 
 async function renew(): Promise<boolean> {

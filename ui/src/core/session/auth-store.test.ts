@@ -127,6 +127,21 @@ describe('signing in and out', () => {
       isAuthenticated: false,
     });
     await settle(() => keychain.entries.size === 0);
+    // The service is told to end that sign-in; the local sign-out did not wait.
+    await settle(() => transport.pending().length === 1);
+    expect(transport.pending()[0]).toMatchObject({
+      method: 'POST',
+      url: '/auth/logout',
+      headers: { Authorization: 'Bearer a' },
+    });
+  });
+
+  it('signs out locally when the service cannot be told', async () => {
+    useAuthStore.setState({ user: owner, accessToken: 'a', isAuthenticated: true });
+    transport.autoAnswer(() => [503, { message: 'down' }]);
+    useAuthStore.getState().logout();
+    await settle(() => transport.requests.length === 1);
+    expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: false, accessToken: null });
   });
 
   it('sends the registration body and returns the whole answer', async () => {

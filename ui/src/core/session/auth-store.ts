@@ -3,7 +3,13 @@
 // (with the local-storage fallback) so a restart resumes the session.
 
 import { create } from 'zustand';
-import { apiClient, bindSession, postRefresh, type RefreshResult } from '../api/api-client';
+import {
+  apiClient,
+  bindSession,
+  postLogout,
+  postRefresh,
+  type RefreshResult,
+} from '../api/api-client';
 import { serverMessage } from '../api/api-errors';
 import { recordId, unwrapResult } from '../api/envelope';
 import { loadSessionItem, removeSessionItem, storeSessionItem } from '../host/secure-storage';
@@ -199,6 +205,10 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
   setUser: (user) => set({ user }),
 
   logout: () => {
+    // The service ends the sign-in too, so the tokens left behind are worth
+    // nothing; offline or refused, the local sign-out goes ahead all the same.
+    const ending = get().accessToken;
+    if (ending) postLogout(ending).catch(() => undefined);
     set({
       user: null,
       accessToken: null,
