@@ -134,6 +134,16 @@ TEST_F(AuditLog, EachFamilyOfWritesLeavesOneEntryWithWhoWhatAndWhere) {
        "LOGIN", "auth", "Yaba", "clerk@audit.test"},
       {"sign-out", [&] { return api_->post("/api/v1/auth/logout", json::object(), signed_in); },
        "LOGOUT", "auth", "Yaba", "clerk@audit.test"},
+      {"a forgotten password, reset by its mailed code",
+       [&] {
+         api_->post("/api/v1/auth/forgot-password", {{"email", "clerk@audit.test"}});
+         std::string code =
+             mail_field(latest_mail(outbox(), "clerk@audit.test"), "Your password reset code is");
+         return api_->post(
+             "/api/v1/auth/reset-password",
+             {{"email", "clerk@audit.test"}, {"otp", code}, {"password", "Third#2026x"}});
+       },
+       "RESET_PASSWORD", "auth", "Yaba", "clerk@audit.test"},
   };
   for (const auto& c : cases) {
     int64_t before = total(t);

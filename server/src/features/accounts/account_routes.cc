@@ -65,7 +65,8 @@ void add_account_routes(Router& r) {
 
   r.add("POST", "/auth/reset-password", Rule::open(), [](RequestContext& ctx) {
     auto in = validation::read_reset_password(ctx.body());
-    domain::reset_password(ctx.store(), ctx.deps(), in.email, in.code, in.password);
+    domain::reset_password(ctx.store(), ctx.deps(), in.email, in.code, in.password,
+                           ctx.request().remote_addr);
     return ok_message("Your password has been reset. You can now sign in.");
   });
 

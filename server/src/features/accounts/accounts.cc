@@ -60,10 +60,17 @@ SessionGrant issue(storage::Tx& tx, const Deps& deps, const storage::UserRow& us
 
 // Runs `work` in a write transaction that must commit even when the request is
 // refused (a counted attempt, a revoked family), then raises the refusal.
+// `lane`: the business whose records it writes, when it writes to one
+// business's audit chain (see Store::write_in_lane).
 void write_then_refuse(storage::Store& store,
-                       const std::function<std::optional<DomainError>(storage::Tx&)>& work) {
+                       const std::function<std::optional<DomainError>(storage::Tx&)>& work,
+                       const std::string& lane = "") {
   std::optional<DomainError> refusal;
-  store.write([&](storage::Tx& tx) { refusal = work(tx); });
+  if (lane.empty()) {
+    store.write([&](storage::Tx& tx) { refusal = work(tx); });
+  } else {
+    store.write_in_lane(lane, [&](storage::Tx& tx) { refusal = work(tx); });
+  }
   if (refusal) throw *refusal;
 }
 
@@ -307,25 +314,37 @@ void verify_reset_code(storage::Store& store, Deps& deps, const std::string& ema
 }
 
 void reset_password(storage::Store& store, Deps& deps, const std::string& email,
-                    const std::string& code, const std::string& new_password) {
+                    const std::string& code, const std::string& new_password,
+                    const std::string& address) {
   if (new_password.size() < 8) {
     fail(ErrorKind::kInvalid, "Password must be at least 8 characters.");
   }
   std::string hash = hash_password(new_password);
-  write_then_refuse(store, [&](storage::Tx& tx) -> std::optional<DomainError> {
-    auto checked = check_code(tx, deps, email, code);
-    if (auto* err = std::get_if<DomainError>(&checked)) return *err;
-    auto& open = std::get<OpenCode>(checked);
-    storage::UserRow user = open.user;
-    user.password_hash = hash;
-    user.require_password_change = false;
-    user.updated_at = deps.clock.now_ms();
-    tx.get<storage::UserRepo>().update(user);
-    tx.get<storage::PasswordResetRepo>().mark_used(open.reset.id);
-    // Whoever held the old password is signed out everywhere.
-    tx.get<storage::SessionRepo>().revoke_user(user.id, "");
-    return std::nullopt;
+  // The reset is an entry of the business's audit chain, so it runs in that
+  // business's lane; an unknown address has none (and is refused inside).
+  std::string lane;
+  store.read([&](storage::Tx& tx) {
+    if (auto u = tx.get<storage::UserRepo>().find_by_email(lower(email))) lane = u->business_id;
   });
+  write_then_refuse(
+      store,
+      [&](storage::Tx& tx) -> std::optional<DomainError> {
+        auto checked = check_code(tx, deps, email, code);
+        if (auto* err = std::get_if<DomainError>(&checked)) return *err;
+        auto& open = std::get<OpenCode>(checked);
+        storage::UserRow user = open.user;
+        user.password_hash = hash;
+        user.require_password_change = false;
+        user.updated_at = deps.clock.now_ms();
+        tx.get<storage::UserRepo>().update(user);
+        tx.get<storage::PasswordResetRepo>().mark_used(open.reset.id);
+        // Whoever held the old password is signed out everywhere.
+        tx.get<storage::SessionRepo>().revoke_user(user.id, "");
+        record_audit(tx, {user.business_id, user.id, "RESET_PASSWORD", "auth", "", address, user.id,
+                          user.updated_at});
+        return std::nullopt;
+      },
+      lane);
 }
 
 std::string hash_own_password(storage::Store& store, const Actor& actor,

@@ -78,8 +78,10 @@ void request_password_reset(storage::Store& store, Deps& deps, const std::string
                             const std::string& address);
 void verify_reset_code(storage::Store& store, Deps& deps, const std::string& email,
                        const std::string& code);
+// `address`: where the request came from, for the audit entry.
 void reset_password(storage::Store& store, Deps& deps, const std::string& email,
-                    const std::string& code, const std::string& new_password);
+                    const std::string& code, const std::string& new_password,
+                    const std::string& address);
 
 // The signed-in user's own password, in two steps so that the slow hashing
 // happens outside the write: `hash_own_password` checks the new password (and
