@@ -100,7 +100,7 @@ function openPage(params: Record<string, unknown> = { branchId: 'b1', branchName
   render(<BranchDetailPage tabId="branch_detail:b1" params={params} openTab={openTab} />);
   return openTab;
 }
-const show = (label: string) => fireEvent.click(screen.getByRole('tab', { name: label }));
+const show = (label: string) => fireEvent.click(screen.getByRole('button', { name: label }));
 
 describe('branch detail page', () => {
   it('shows the loaded record: title, badge and the details form', async () => {
@@ -114,7 +114,7 @@ describe('branch detail page', () => {
         (l) => (screen.getByLabelText(l) as HTMLInputElement).value,
       ),
     ).toEqual(['Ikeja', 'Lagos', '', '', 'ikeja@shop.ng']);
-    expect(screen.getByRole('tab', { name: 'Branch Details' }).className).toContain('chosen');
+    expect(screen.getByRole('button', { name: 'Branch Details' }).className).toContain('chosen');
     fireEvent.click(screen.getByText('Back'));
     expect(openTab).toHaveBeenCalledWith('branches');
   });

@@ -63,13 +63,12 @@ export default function BranchDetailPage({ tabId, params, openTab }: BranchDetai
         {record && <StatusBadge badge={branchStatusBadge(record.status)} />}
       </div>
 
-      <div className="br-views" role="tablist">
+      <div className="br-views">
         {BRANCH_VIEWS.map((v) => (
           <button
             key={v.key}
             type="button"
-            role="tab"
-            aria-selected={v.key === view}
+            aria-pressed={v.key === view}
             className={v.key === view ? 'btn btn-sm br-view br-view-chosen' : 'btn btn-sm br-view'}
             onClick={() => setView(v.key)}
           >
