@@ -16,6 +16,8 @@ const OWNER = {
   password: "Onitsha#Main7",
 };
 const DIALOG = "//*[@role='dialog']";
+// The row of view buttons of the detail page (the rail has a "Sales History" too).
+const VIEWS = "//*[contains(@class,'br-views')]";
 const NEW_BRANCH = "Yaba Market";
 const EMPTY_BRANCH = "Ojota Kiosk";
 const ITEM = "Golden Penny Semovita 1kg";
@@ -185,7 +187,7 @@ test("an owner adds, edits, inspects and deletes branches", async (t) => {
   );
 
   // Staff: the list or its empty text, whichever the service's staff make.
-  await app.click("Branch Staff");
+  await app.click("Branch Staff", { within: VIEWS });
   await waitFor(
     async () =>
       (await app.hasText("No staff assigned to this branch.")) ||
@@ -194,7 +196,7 @@ test("an owner adds, edits, inspects and deletes branches", async (t) => {
   );
 
   // Items: the item stocked there.
-  await app.click("Branch Items");
+  await app.click("Branch Items", { within: VIEWS });
   await app.waitForText(ITEM);
   const stocked = await as("GET", `/inventory?branchId=${made._id}`);
   const onHand = stocked.body.data.find((i) => i.name === ITEM).totalQuantity;
@@ -205,7 +207,7 @@ test("an owner adds, edits, inspects and deletes branches", async (t) => {
   await app.waitForText("Showing 1–1 of 1 items");
 
   // Sales: the sale made there.
-  await app.click("Sales History");
+  await app.click("Sales History", { within: VIEWS });
   await app.waitForText(CUSTOMER);
   const receipt =
     sale.invoiceNo ||
@@ -223,7 +225,7 @@ test("an owner adds, edits, inspects and deletes branches", async (t) => {
   const metrics = await as("GET", `/branches/${made._id}/metrics`);
   assert.equal(metrics.status, 200, JSON.stringify(metrics.body));
   const summary = (metrics.body.data ?? metrics.body).summary ?? {};
-  await app.click("Branch Analytics");
+  await app.click("Branch Analytics", { within: VIEWS });
   await app.waitForText("Total Revenue");
   const revenue = await app.session.execute(
     `const label = [...document.querySelectorAll('.stat-label')]
