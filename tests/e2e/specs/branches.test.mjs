@@ -74,15 +74,18 @@ async function openFromRail(app, label, title) {
 const tableRow = (name) =>
   `//table//tr[td[1][normalize-space(.)=${xpathString(name)}]]`;
 
-async function rowText(app, name) {
-  const row = await waitFor(
-    async () => (await app.visible(tableRow(name)))[0],
-    {
-      what: `the row of ${name}`,
-    },
+/** The text of each cell of the first displayed row `xpath` finds (as in the DOM, not as styled). */
+async function cellsOf(app, xpath) {
+  const row = await waitFor(async () => (await app.visible(xpath))[0], {
+    what: `the row ${xpath}`,
+  });
+  return app.session.execute(
+    "return [...arguments[0].cells].map((c) => c.textContent.trim())",
+    { "element-6066-11e4-a52e-4f735466cecf": row },
   );
-  return app.session.elementText(row);
 }
+
+const rowCells = (app, name) => cellsOf(app, tableRow(name));
 
 async function branchNamed(name) {
   const listed = await as("GET", "/branches");
@@ -136,7 +139,13 @@ test("an owner adds, edits, inspects and deletes branches", async (t) => {
   await openFromRail(app, "Branches", "Branches");
   await app.waitForText("Branch Management");
   await app.waitForText(EMPTY_BRANCH);
-  assert.match(await rowText(app, EMPTY_BRANCH), /Ojota\s+—\s+—\s+active/);
+  assert.deepEqual((await rowCells(app, EMPTY_BRANCH)).slice(0, 5), [
+    EMPTY_BRANCH,
+    "Ojota",
+    "—",
+    "—",
+    "active",
+  ]);
   await app.click("+ Add Branch");
   await app.waitForText("Add New Branch");
   await typeInto(app, "Branch Name", NEW_BRANCH);
@@ -145,10 +154,13 @@ test("an owner adds, edits, inspects and deletes branches", async (t) => {
   await app.click("Save Branch", { within: DIALOG });
   await app.waitForToast("Branch created.");
   await app.waitForTextGone("Add New Branch");
-  assert.match(
-    await rowText(app, NEW_BRANCH),
-    /Yaba\s+0803 555 0101\s+—\s+active/,
-  );
+  assert.deepEqual((await rowCells(app, NEW_BRANCH)).slice(0, 5), [
+    NEW_BRANCH,
+    "Yaba",
+    "0803 555 0101",
+    "—",
+    "active",
+  ]);
   const made = await branchNamed(NEW_BRANCH);
   assert.ok(made, "the new branch is stored");
   assert.deepEqual(
@@ -165,7 +177,8 @@ test("an owner adds, edits, inspects and deletes branches", async (t) => {
   await app.waitForToast("Branch updated.");
   await app.waitForTextGone("Edit Branch");
   await waitFor(
-    async () => /yaba@eze-provisions\.ng/.test(await rowText(app, NEW_BRANCH)),
+    async () =>
+      (await rowCells(app, NEW_BRANCH))[3] === "yaba@eze-provisions.ng",
     { what: "the edited e-mail in the row" },
   );
   assert.equal((await branchNamed(NEW_BRANCH)).email, "yaba@eze-provisions.ng");
@@ -200,10 +213,7 @@ test("an owner adds, edits, inspects and deletes branches", async (t) => {
   await app.waitForText(ITEM);
   const stocked = await as("GET", `/inventory?branchId=${made._id}`);
   const onHand = stocked.body.data.find((i) => i.name === ITEM).totalQuantity;
-  assert.match(
-    await rowText(app, ITEM),
-    new RegExp(`${ITEM}\\s+${onHand}\\s+₦1,750`),
-  );
+  assert.deepEqual(await rowCells(app, ITEM), [ITEM, String(onHand), "₦1,750"]);
   await app.waitForText("Showing 1–1 of 1 items");
 
   // Sales: the sale made there.
@@ -215,11 +225,13 @@ test("an owner adds, edits, inspects and deletes branches", async (t) => {
       .slice(-8)
       .toUpperCase();
   const saleRow = `//table//tr[td[normalize-space(.)=${xpathString(CUSTOMER)}]]`;
-  const saleText = await app.session.elementText(
-    (await app.visible(saleRow))[0],
-  );
-  assert.ok(saleText.includes(receipt), `${saleText} names ${receipt}`);
-  assert.match(saleText, /Cash\s+₦3,500/);
+  // Date, receipt, customer, payment, total.
+  assert.deepEqual((await cellsOf(app, saleRow)).slice(1), [
+    receipt,
+    CUSTOMER,
+    "Cash",
+    "₦3,500",
+  ]);
 
   // Analytics: the revenue the service reports for the branch.
   const metrics = await as("GET", `/branches/${made._id}/metrics`);
