@@ -1,8 +1,10 @@
 // Every feature of the workspace, one line each. A new screen is its folder
 // under features/ plus its line here; the order of the lines does not matter
 // (each module states its own places in menus and lists).
+export { default as auditLogs } from '@/features/audit-logs';
 export { default as barcodes } from '@/features/barcodes';
 export { default as catalog } from '@/features/catalog';
+export { default as branches } from '@/features/branches';
 export { default as categories } from '@/features/categories';
 export { default as checkout } from '@/features/checkout';
 export { default as customers } from '@/features/customers';

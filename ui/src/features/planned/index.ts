@@ -23,16 +23,6 @@ const pages: PageContribution[] = [
       { menu: 'fashion', group: 'finance', label: 'Wallet', order: 1 },
     ],
   }),
-  page('branches', {
-    title: 'Branches',
-    gate: 'owner',
-    nav: [{ menu: 'management', label: 'Branches', icon: 'Building2', order: 200 }],
-  }),
-  page('audit_logs', {
-    title: 'Audit Logs',
-    gate: 'owner',
-    nav: [{ menu: 'management', label: 'Audit Logs', icon: 'History', order: 500 }],
-  }),
   page('fashion_pos', {
     permission: 'create_sales',
     landingFor: ['fashion'],
@@ -62,7 +52,6 @@ const pages: PageContribution[] = [
 const planned: FeatureModule = {
   id: 'planned',
   pages,
-  details: [{ prefix: 'branch_detail:', gate: 'owner' }],
   offlineWrites: [{ kind: 'fashion', replacesRow: [] }],
   documents: [
     { name: 'clients' },

@@ -64,7 +64,7 @@ describe('page gates', () => {
       'owner reaches an owners-only page',
       { role: 'BUSINESS_OWNER' },
       'branches',
-      'Work in Progress: branches',
+      'Branch Management',
     ],
     [
       'branch manager is kept out of settings',
