@@ -232,6 +232,31 @@ export class App {
     }
   }
 
+  /**
+   * Opens the rail entry `label`, unfolding its group `group` first when the
+   * group is folded, and waits for the tab `title`. The entry is clicked by
+   * the page itself rather than at a point on the screen: while a group
+   * unfolds, its rows slide, and a point taken a moment earlier may by then
+   * lie on the row above.
+   */
+  async openFromRail(label, group, title = label) {
+    await this.dismissToasts();
+    await waitFor(
+      async () => {
+        const [entry] = await this.visibleByText(label, { within: '//nav' });
+        if (entry) {
+          await this.session.execute('arguments[0].click()', { [ELEMENT]: entry });
+          return true;
+        }
+        const [folded] = group ? await this.visibleByText(group, { within: '//nav' }) : [];
+        if (folded) await this.session.click(folded).catch(() => {});
+        return false;
+      },
+      { what: `the ${label} entry of the rail` },
+    );
+    await this.waitForActiveTab(title);
+  }
+
   /** Text of the page shown for the active tab. */
   activePageText() {
     return this.session.execute(

@@ -63,25 +63,7 @@ test("an owner reads who did what, and finds one action by searching", async (t)
   await app.signIn(OWNER.email, OWNER.password);
   await app.waitForFrame();
 
-  await app.dismissToasts();
-  await waitFor(
-    async () => {
-      const [entry] = await app.visibleByText("Audit Logs", {
-        within: "//nav",
-      });
-      if (entry) {
-        await app.session.click(entry);
-        return true;
-      }
-      const [group] = await app.visibleByText("Business Management", {
-        within: "//nav",
-      });
-      if (group) await app.session.click(group).catch(() => {});
-      return false;
-    },
-    { what: "the Audit Logs entry of the rail" },
-  );
-  await app.waitForActiveTab("Audit Logs");
+  await app.openFromRail("Audit Logs", "Business Management");
 
   // The window's own sign-in is the newest entry; the category is older.
   const rows = await waitForRows(

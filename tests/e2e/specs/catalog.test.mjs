@@ -66,23 +66,8 @@ async function typeInto(app, placeholder, value, within = DIALOG) {
 
 
 /** Opens a rail entry inside its group, unfolding the group first if needed. */
-async function openFromRail(app, groupLabel, label, title) {
-  await app.dismissToasts();
-  await waitFor(
-    async () => {
-      const [entry] = await app.visibleByText(label, { within: "//nav" });
-      if (entry) {
-        await app.session.click(entry);
-        return true;
-      }
-      const [group] = await app.visibleByText(groupLabel, { within: "//nav" });
-      if (group) await app.session.click(group).catch(() => {});
-      return false;
-    },
-    { what: `the ${label} entry of the rail` },
-  );
-  await app.waitForActiveTab(title);
-}
+const openFromRail = (app, groupLabel, label, title) =>
+  app.openFromRail(label, groupLabel, title);
 
 const tableRow = (name) =>
   `//table//tr[td[1][normalize-space(.)=${xpathString(name)}]]`;

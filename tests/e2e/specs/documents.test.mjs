@@ -185,20 +185,7 @@ test('a supplier added on the Suppliers page is found by its search', async (t) 
   await as('POST', '/suppliers', { name: 'Honeywell Flour Mills', category: 'Flour' });
 
   // The entry sits in the Inventory group, which may be folded.
-  await waitFor(
-    async () => {
-      const [entry] = await app.visibleByText('Suppliers', { within: '//nav' });
-      if (entry) {
-        await app.session.click(entry);
-        return true;
-      }
-      const [group] = await app.visibleByText('Inventory', { within: '//nav' });
-      if (group) await app.session.click(group).catch(() => {});
-      return false;
-    },
-    { what: 'the Suppliers entry of the rail' },
-  );
-  await app.waitForActiveTab('Suppliers');
+  await app.openFromRail('Suppliers', 'Inventory');
   await app.waitForText('Honeywell Flour Mills');
 
   await app.click('+ Add Supplier');

@@ -70,23 +70,8 @@ after(() => shop?.close());
 
 
 /** Opens a rail entry inside its group, unfolding the group first if needed. */
-async function openFromRail(app, groupLabel, label, title) {
-  await app.dismissToasts();
-  await waitFor(
-    async () => {
-      const [entry] = await app.visibleByText(label, { within: "//nav" });
-      if (entry) {
-        await app.session.click(entry);
-        return true;
-      }
-      const [group] = await app.visibleByText(groupLabel, { within: "//nav" });
-      if (group) await app.session.click(group).catch(() => {});
-      return false;
-    },
-    { what: `the ${label} entry of the rail` },
-  );
-  await app.waitForActiveTab(title);
-}
+const openFromRail = (app, groupLabel, label, title) =>
+  app.openFromRail(label, groupLabel, title);
 
 /** Replaces the text of the dialog's field named `name`. */
 async function type(app, name, value) {

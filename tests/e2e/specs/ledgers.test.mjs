@@ -283,21 +283,7 @@ test("expenses online and offline, a sale's debt repaid, a creditor recorded and
   assert.equal(payables.body.data[0].remainingAmount, 250000);
 
   // The supplier's estimate counts what is owed on the Creditors page.
-  await app.dismissToasts();
-  await waitFor(
-    async () => {
-      const [entry] = await app.visibleByText("Suppliers", { within: "//nav" });
-      if (entry) {
-        await app.session.click(entry);
-        return true;
-      }
-      const [group] = await app.visibleByText("Inventory", { within: "//nav" });
-      if (group) await app.session.click(group).catch(() => {});
-      return false;
-    },
-    { what: "the Suppliers entry of the rail" },
-  );
-  await app.waitForActiveTab("Suppliers");
+  await app.openFromRail("Suppliers", "Inventory");
   const supplierRow = `//tr[td[normalize-space(.)=${xpathString("Dangote Depot Aba")}]]`;
   await app.click("Check balance", { within: supplierRow });
   await app.waitForText("₦250,000", { within: supplierRow });
