@@ -13,6 +13,7 @@ export { default as debts } from '@/features/debts';
 export { default as documents } from '@/features/documents';
 export { default as expenses } from '@/features/expenses';
 export { default as expiry } from '@/features/expiry';
+export { default as fashion } from '@/features/fashion';
 export { default as itemDetail } from '@/features/item-detail';
 export { default as planned } from '@/features/planned';
 export { default as receipt } from '@/features/receipt';

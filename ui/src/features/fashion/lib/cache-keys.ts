@@ -1,5 +1,4 @@
-// Cache keys of lists whose screens are not built yet. Each moves to its
-// feature's folder with the screen that uses it.
+// Cache keys of the fashion lists.
 
 /** Fixed keys of the fashion lists: one snapshot each, whatever filter was in force. */
 export const FASHION_CACHE_KEYS = {
