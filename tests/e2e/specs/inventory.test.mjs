@@ -143,9 +143,7 @@ test("an item is added, found, labelled, adjusted and edited, online and offline
   await app.signIn(OWNER.email, OWNER.password);
   await app.waitForFrame();
 
-  await app.click("Inventory", { within: "//nav" });
-  await app.click("Stock List", { within: "//nav" });
-  await app.waitForActiveTab("Inventory");
+  await app.openFromRail("Stock List", "Inventory", "Inventory");
   await app.waitForText("No items found matching the current filters.");
 
   // Add: 2 cartons of 12 and 6 loose pieces, priced by the carton; the piece

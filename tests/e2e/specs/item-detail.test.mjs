@@ -102,9 +102,7 @@ test("an item's page shows its facts and, reopened, the adjustment made on the I
   await app.signIn(OWNER.email, OWNER.password);
   await app.waitForFrame();
 
-  await app.click("Inventory", { within: "//nav" });
-  await app.click("Stock List", { within: "//nav" });
-  await app.waitForActiveTab("Inventory");
+  await app.openFromRail("Stock List", "Inventory", "Inventory");
   await waitFor(async () => (await app.visible(inventoryRow))[0], {
     what: `the row of ${ITEM}`,
   });

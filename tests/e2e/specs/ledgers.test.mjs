@@ -144,12 +144,7 @@ async function rowText(app, text) {
 
 
 async function openFinancePage(app, label, title) {
-  await app.dismissToasts();
-  if (!(await app.hasText(label, { within: "//nav" }))) {
-    await app.click("Finance", { within: "//nav" });
-  }
-  await app.click(label, { within: "//nav" });
-  await app.waitForActiveTab(title);
+  await app.openFromRail(label, "Finance", title);
 }
 
 async function expensesHeld() {
