@@ -6,13 +6,14 @@ import { removeDir, tempDir } from './host.js';
 import { startService } from './service.js';
 
 /**
- * Starts a service in a temporary folder and registers `businessName`
- * (`shopEmail`) with `owner` ({ name, email, password }). The answer calls the
- * service as the owner (`as(method, route, body)`), names the first branch,
- * and `close()` stops the service and removes its folder (kept when
- * MERCAVOLT_E2E_KEEP is set).
+ * Starts a service in a temporary folder (`dataDir`) and registers
+ * `businessName` (`shopEmail`, of `businessType`, POS unless given) with
+ * `owner` ({ name, email, password }). The answer calls the service as the
+ * owner (`as(method, route, body)`), names the first branch, and `close()`
+ * stops the service and removes its folder (kept when MERCAVOLT_E2E_KEEP is
+ * set).
  */
-export async function openShop({ businessName, shopEmail, owner }) {
+export async function openShop({ businessName, shopEmail, owner, businessType }) {
   const dataDir = tempDir('mercavolt-service-');
   const service = await startService({ dataDir });
   await registerBusiness(service, {
@@ -20,6 +21,7 @@ export async function openShop({ businessName, shopEmail, owner }) {
     businessEmail: shopEmail,
     ownerName: owner.name,
     ownerEmail: owner.email,
+    ...(businessType ? { businessType } : {}),
   });
   await activateAccount(service, owner.email, owner.password);
   const token = (await signInByApi(service, owner.email, owner.password)).accessToken;
@@ -27,6 +29,7 @@ export async function openShop({ businessName, shopEmail, owner }) {
   const branch = (await as('GET', '/branches')).body.data[0];
   return {
     service,
+    dataDir,
     token,
     as,
     branch,
