@@ -133,7 +133,7 @@ export default function OrdersPipelinePage() {
                 </div>
                 <div className="tailor-order-main">
                   <div className="tailor-order-number">
-                    Order #{order.orderNumber}
+                    <span>{`Order #${order.orderNumber}`}</span>
                     {order._pendingSync && (
                       <span className="badge badge-warning">Pending Sync</span>
                     )}
