@@ -95,7 +95,10 @@ describe('the measurement editor', () => {
         values: { Chest: 40, around_the_knee: 14.5 },
       },
     });
-    expect(Object.keys(result.body!.values)).toEqual(['Chest', 'around_the_knee']);
+    expect('body' in result && Object.keys(result.body.values)).toEqual([
+      'Chest',
+      'around_the_knee',
+    ]);
   });
 
   it('opens a stored record and saves it back under the same keys', () => {
