@@ -16,16 +16,19 @@ const pages: PageContribution[] = [
   {
     id: 'fashion_orders',
     permission: 'manage_fashion_orders',
+    load: () => import('./screens/orders-pipeline-page'),
     nav: [{ menu: 'fashion', group: 'tailoring', label: 'Orders Kanban', order: 1 }],
   },
   {
     id: 'fashion_customers',
     permission: 'view_fashion_customers',
+    load: () => import('./screens/clients-page'),
     nav: [{ menu: 'fashion', group: 'tailoring', label: 'Customers', order: 2 }],
   },
   {
     id: 'fashion_measurements',
     permission: 'view_fashion_measurements',
+    load: () => import('./screens/clients-page'),
     nav: [{ menu: 'fashion', group: 'tailoring', label: 'Measurements', order: 4 }],
   },
   {
