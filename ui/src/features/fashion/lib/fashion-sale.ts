@@ -49,7 +49,12 @@ export function buildFashionSale(
   const sum = (pick: (p: PricedLine) => number) => all.reduce((total, p) => total + pick(p), 0);
   const sale: FashionSale = {
     items: all.map((p) => p.line),
-    totalAmount: fromKobo(Math.max(0, sum((p) => p.amountKobo))),
+    totalAmount: fromKobo(
+      Math.max(
+        0,
+        sum((p) => p.amountKobo),
+      ),
+    ),
     totalProfit: fromKobo(sum((p) => p.profitKobo)),
     totalDiscount: fromKobo(sum((p) => toKobo(p.line.discount))),
     paymentMethod,
@@ -59,6 +64,9 @@ export function buildFashionSale(
 }
 
 /** How a queued sale shows until it is sent: the sale under a provisional number. */
-export function offlineSaleSnapshot(sale: FashionSale, now: number): FashionSale & { transactionNo: string } {
+export function offlineSaleSnapshot(
+  sale: FashionSale,
+  now: number,
+): FashionSale & { transactionNo: string } {
   return { ...sale, transactionNo: `OFF-${now}` };
 }
