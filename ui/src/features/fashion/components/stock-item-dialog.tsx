@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from 'react';
+import { useState, type FormEvent, type ReactNode } from 'react';
 import { errorMessage } from '@/core/api/api-errors';
 import { recordId } from '@/core/api/envelope';
 import { toast } from '@/core/notify/toast-store';
@@ -21,6 +21,15 @@ import {
 
 const SAVE_FAILED_TEXT = 'Failed to save item.';
 const OFFLINE_ITEM_PREFIX = 'offline-fashion-item-';
+
+function Field({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <label className="form-field">
+      <span className="form-label">{label}</span>
+      {children}
+    </label>
+  );
+}
 
 export interface StockItemDialogProps {
   /** The item being edited, or null to add one. */
@@ -90,57 +99,71 @@ export function StockItemDialog({ item, onClose, onSaved }: StockItemDialogProps
   return (
     <Modal open onClose={onClose} width={420} title={item ? 'Edit Item' : 'Add Item'}>
       <form className="fstock-form" noValidate onSubmit={(e) => void submit(e)}>
-        <FormInput
-          label="Name"
-          name="name"
-          maxLength={NAME_MAX}
-          value={form.name}
-          onValue={set('name')}
-        />
-        <select
-          className="select-field"
-          name="category"
-          aria-label="Category"
-          value={form.category}
-          onChange={(e) => set('category')(e.target.value)}
-        >
-          {FASHION_CATEGORIES.map((c) => (
-            <option key={c} value={c}>
-              {categoryLabel(c)}
-            </option>
-          ))}
-        </select>
-        <FormInput
-          label="Unit"
-          name="unit"
-          placeholder="e.g. yards, pieces"
-          maxLength={UNIT_MAX}
-          value={form.unit}
-          onValue={set('unit')}
-        />
-        <FormInput
-          label="Quantity"
-          name="quantity"
-          type="number"
-          min="0"
-          step="0.25"
-          value={form.quantity}
-          onValue={set('quantity')}
-        />
-        <MoneyInput
-          label="Buying Price"
-          name="buyingPrice"
-          min="0"
-          value={form.buyingPrice}
-          onValue={set('buyingPrice')}
-        />
-        <MoneyInput
-          label="Selling Price"
-          name="sellingPrice"
-          min="0"
-          value={form.sellingPrice}
-          onValue={set('sellingPrice')}
-        />
+        <Field label="Name">
+          <FormInput
+            label="Name"
+            name="name"
+            maxLength={NAME_MAX}
+            value={form.name}
+            onValue={set('name')}
+          />
+        </Field>
+        <Field label="Category">
+          <select
+            className="select-field"
+            name="category"
+            aria-label="Category"
+            value={form.category}
+            onChange={(e) => set('category')(e.target.value)}
+          >
+            {FASHION_CATEGORIES.map((c) => (
+              <option key={c} value={c}>
+                {categoryLabel(c)}
+              </option>
+            ))}
+          </select>
+        </Field>
+        <Field label="Unit">
+          <FormInput
+            label="Unit"
+            name="unit"
+            placeholder="e.g. yards, pieces"
+            maxLength={UNIT_MAX}
+            value={form.unit}
+            onValue={set('unit')}
+          />
+        </Field>
+        <Field label="Quantity">
+          <FormInput
+            label="Quantity"
+            name="quantity"
+            type="number"
+            min="0"
+            step="0.25"
+            value={form.quantity}
+            onValue={set('quantity')}
+          />
+        </Field>
+        <div className="form-grid">
+          <Field label="Buying Price">
+            <MoneyInput
+              label="Buying Price"
+              name="buyingPrice"
+              min="0"
+              value={form.buyingPrice}
+              onValue={set('buyingPrice')}
+            />
+          </Field>
+          <Field label="Selling Price">
+            <MoneyInput
+              label="Selling Price"
+              name="sellingPrice"
+              min="0"
+              value={form.sellingPrice}
+              onValue={set('sellingPrice')}
+            />
+          </Field>
+        </div>
         {problem && (
           <div className="fstock-form-problem" role="alert">
             {problem}
