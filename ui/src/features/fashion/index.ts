@@ -9,6 +9,7 @@ const pages: PageContribution[] = [
   {
     id: 'fashion_pos',
     permission: 'create_sales',
+    load: () => import('./screens/fashion-pos-page'),
     landingFor: ['fashion'],
     landingTitle: 'POS',
     nav: [{ menu: 'fashion', group: 'sales', label: 'Fashion POS', order: 1 }],
@@ -34,6 +35,7 @@ const pages: PageContribution[] = [
   {
     id: 'fashion_inventory',
     permission: 'view_inventory',
+    load: () => import('./screens/fashion-stock-page'),
     nav: [
       { menu: 'fashion', group: 'fashion_inventory_group', label: 'Fashion Inventory', order: 1 },
     ],
