@@ -15,6 +15,7 @@
   X(documents)         \
   X(expenses)          \
   X(suppliers)         \
+  X(fashion)           \
   X(catalog)           \
   X(analytics)         \
   X(alerts)            \

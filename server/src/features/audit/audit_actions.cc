@@ -79,8 +79,19 @@ const std::map<std::string, std::string>& tail_actions() {
       {"update-profile", "UPDATE_BUSINESS"},
       {"image", "UPLOAD_IMAGE"},
       {"logout", "LOGOUT"},
+      {"status", "UPDATE_ORDER_STATUS"},
   };
   return actions;
+}
+
+// Modules whose routes name their collection one segment down
+// ("/fashion/orders/:id"), with the record a collection holds where its name
+// would read wrong ("/fashion/inventory" holds fashion items).
+const std::map<std::string, std::map<std::string, std::string>>& areas() {
+  static const std::map<std::string, std::map<std::string, std::string>> areas = {
+      {"fashion", {{"inventory", "FASHION_ITEM"}, {"sales", "FASHION_SALE"}}},
+  };
+  return areas;
 }
 
 }  // namespace
@@ -91,6 +102,13 @@ AuditAction audit_action_of(const std::string& method, const std::string& route)
   AuditAction out;
   auto named = module_names().find(segs.front());
   out.module = named != module_names().end() ? named->second : segs.front();
+  std::string record;
+  if (auto area = areas().find(segs.front()); area != areas().end() && segs.size() > 1) {
+    segs.erase(segs.begin());
+    auto kind = area->second.find(segs.front());
+    if (kind != area->second.end()) record = kind->second;
+  }
+  if (record.empty()) record = upper_words(singular(segs.front()));
 
   // A last literal segment after the collection is a verb of the route's own
   // ("/debts/:id/repay") or the thing it changes ("/inventory/:id/barcode");
@@ -103,7 +121,7 @@ AuditAction audit_action_of(const std::string& method, const std::string& route)
                      : verb_of(method) + "_" + upper_words(singular(last));
     return out;
   }
-  out.action = verb_of(method) + "_" + upper_words(singular(segs.front()));
+  out.action = verb_of(method) + "_" + record;
   return out;
 }
 

@@ -277,6 +277,37 @@ std::optional<int64_t> instant_ms(const std::string& text) {
   return *day + ((hh * 60 + mm) * 60 + ss) * int64_t{1000} + ms;
 }
 
+void store_sale(storage::Tx& tx, storage::SaleRow& sale) {
+  sale.invoice_seq = tx.get<storage::SaleRepo>().next_invoice_seq(sale.business_id);
+  sale.invoice_no = invoice_text(sale.invoice_seq);
+
+  // Nothing owed (a debt sale discounted to 0) opens no debt.
+  std::optional<storage::DebtRow> debt;
+  if ((sale.payment_method == "partial" || sale.payment_method == "debt") &&
+      sale.balance_kobo > 0) {
+    storage::DebtRow d;
+    d.id = new_id();
+    d.business_id = sale.business_id;
+    d.type = "RECEIVABLE";
+    d.party_name = sale.customer_name;
+    d.party_phone = sale.customer_phone;
+    d.amount_kobo = sale.total_kobo;
+    d.paid_kobo = sale.amount_paid_kobo;
+    d.remaining_kobo = sale.balance_kobo;
+    d.status = d.paid_kobo > 0 ? "PARTIALLY_PAID" : "UNPAID";
+    d.date_incurred = utc_day(sale.created_at);
+    d.note = "Sale " + sale.invoice_no;
+    d.sale_id = sale.id;
+    d.customer_id = sale.customer_id;
+    d.created_at = d.updated_at = sale.created_at;
+    sale.debt_id = d.id;
+    debt = d;
+  }
+  tx.get<storage::SaleRepo>().insert(sale);
+  if (debt) tx.get<storage::DebtRepo>().insert(*debt);
+  count_sale(tx, sale, 1);
+}
+
 SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewSale& in) {
   check_rights(actor, in);
   if (!tx.get<storage::BranchRepo>().find(actor.business_id, in.branch_id)) {
@@ -341,33 +372,7 @@ SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewS
   }
 
   sale.customer_id = resolve_customer(tx, deps, actor, in);
-  sale.invoice_seq = tx.get<storage::SaleRepo>().next_invoice_seq(actor.business_id);
-  sale.invoice_no = invoice_text(sale.invoice_seq);
-
-  // Nothing owed (a debt sale discounted to 0) opens no debt.
-  std::optional<storage::DebtRow> debt;
-  if ((in.payment_method == "partial" || in.payment_method == "debt") && sale.balance_kobo > 0) {
-    storage::DebtRow d;
-    d.id = new_id();
-    d.business_id = actor.business_id;
-    d.type = "RECEIVABLE";
-    d.party_name = sale.customer_name;
-    d.party_phone = sale.customer_phone;
-    d.amount_kobo = sale.total_kobo;
-    d.paid_kobo = sale.amount_paid_kobo;
-    d.remaining_kobo = sale.balance_kobo;
-    d.status = d.paid_kobo > 0 ? "PARTIALLY_PAID" : "UNPAID";
-    d.date_incurred = utc_day(now);
-    d.note = "Sale " + sale.invoice_no;
-    d.sale_id = sale.id;
-    d.customer_id = sale.customer_id;
-    d.created_at = d.updated_at = now;
-    sale.debt_id = d.id;
-    debt = d;
-  }
-  tx.get<storage::SaleRepo>().insert(sale);
-  if (debt) tx.get<storage::DebtRepo>().insert(*debt);
-  count_sale(tx, sale, 1);
+  store_sale(tx, sale);
   return get_sale(tx, actor, sale.id);
 }
 

@@ -91,6 +91,11 @@ struct SalePage {
 // a tied staff member (see tied_branch) sells only their own branch's items
 // in their own branch (kForbidden).
 SaleView create_sale(storage::Tx& tx, Deps& deps, const Actor& actor, const NewSale& in);
+// Stores a sale whose lines, amounts, payment and customer are settled, as
+// every way of selling does: takes the business's next invoice number, opens
+// the receivable debt a part payment or a debt leaves owing, inserts both and
+// counts the sale in the figures. Fills in the invoice and debt of `sale`.
+void store_sale(storage::Tx& tx, storage::SaleRow& sale);
 // For staff tied to a branch the one sale, the list and the figures cover that
 // branch alone; asking for another branch's is kForbidden.
 SaleView get_sale(storage::Tx& tx, const Actor& actor, const std::string& id);
