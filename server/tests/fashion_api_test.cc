@@ -530,9 +530,10 @@ TEST_F(FashionApi, MeasurementsAreCheckedAndAWrongRecordStoresNothing) {
   Reply made = api_->post(kApi + "/measurements", record(values, {{"customerId", client}}), t);
   ASSERT_EQ(made.status, 201) << made.raw;
   std::string id = made.body["data"].value("_id", "");
+  const std::string record_path = kApi + "/measurements/" + id;
   for (const json& bad : {json{{"values", {{"chest", 0}}}}, json{{"unit", "ft"}},
                           json{{"takenOn", "2999-12-31"}}, json{{"values", json::object()}}}) {
-    EXPECT_EQ(api_->patch(kApi + "/measurements/" + id, bad, t).status, 400) << bad.dump();
+    EXPECT_EQ(api_->patch(record_path, bad, t).status, 400) << bad.dump();
   }
   json kept = api_->get(kApi + "/measurements/customer/" + client, t).body["data"][0];
   EXPECT_EQ(kept["values"], values);
@@ -615,9 +616,10 @@ TEST_F(FashionApi, ClientsAreFoundByAnyPartOfNamePhoneOrEmail) {
     EXPECT_EQ(r.body["meta"]["total"], c.expected.size()) << c.search;
   }
 
+  const std::string amaka_path = kApi + "/customers/" + amaka;
   for (const json& bad : {json{{"name", ""}}, json{{"email", "not-an-address"}},
                           json{{"phone", 8031234567}}, json{{"address", "Yaba"}}}) {
-    EXPECT_EQ(api_->patch(kApi + "/customers/" + amaka, bad, t).status, 400) << bad.dump();
+    EXPECT_EQ(api_->patch(amaka_path, bad, t).status, 400) << bad.dump();
   }
   EXPECT_EQ(api_->post(kApi + "/customers", {{"phone", "0803"}}, t).status, 400);
   Reply changed = api_->patch(kApi + "/customers/" + amaka, {{"phone", "0701 999 0000"}}, t);
