@@ -406,7 +406,7 @@ TEST_F(FashionApi, OrdersAreNumberedAndMoveOneStageAtATime) {
                 .status,
             404);
 
-  auto move = [&](const std::string& order_id, const std::string& status) {
+  auto step = [&](const std::string& order_id, const std::string& status) {
     return api_->patch(kApi + "/orders/" + order_id + "/status", {{"status", status}}, t);
   };
   const std::vector<std::string> stages = {
@@ -415,14 +415,14 @@ TEST_F(FashionApi, OrdersAreNumberedAndMoveOneStageAtATime) {
   // Each stage on, one back, and on again.
   for (size_t i = 1; i < stages.size(); ++i) {
     for (const auto& to : {stages[i], stages[i - 1], stages[i]}) {
-      Reply r = move(id, to);
+      Reply r = step(id, to);
       ASSERT_EQ(r.status, 200) << to << " -> " << r.raw;
       EXPECT_EQ(r.body["data"]["status"], to);
     }
   }
 
   // Moving the second order to sewing for a stage in the middle.
-  for (size_t i = 1; i <= 3; ++i) ASSERT_EQ(move(second, stages[i]).status, 200);
+  for (size_t i = 1; i <= 3; ++i) ASSERT_EQ(step(second, stages[i]).status, 200);
   struct Jump {
     std::string order_id;
     const char* to;
@@ -439,22 +439,22 @@ TEST_F(FashionApi, OrdersAreNumberedAndMoveOneStageAtATime) {
        "An order moves one stage at a time: from Delivered it can go back to Ready for pickup."},
   };
   for (const auto& j : jumps) {
-    Reply r = move(j.order_id, j.to);
+    Reply r = step(j.order_id, j.to);
     EXPECT_EQ(r.status, 409) << r.raw;
     EXPECT_EQ(r.body["message"], j.message);
   }
   std::string third = add_order(t, client);
-  Reply from_start = move(third, "cutting");
+  Reply from_start = step(third, "cutting");
   EXPECT_EQ(from_start.body["message"],
             "An order moves one stage at a time: from Order received it can go to Measurement "
             "taken.");
-  EXPECT_EQ(move(third, "stitching").status, 400);
-  EXPECT_EQ(move("no-such-order", "cutting").status, 404);
+  EXPECT_EQ(step(third, "stitching").status, 400);
+  EXPECT_EQ(step("no-such-order", "cutting").status, 404);
 
   // The same status again is answered and changes nothing.
   json before = api_->get(kApi + "/orders?status=sewing", t).body["data"][0];
   clock_.advance_ms(60000);
-  Reply same = move(second, "sewing");
+  Reply same = step(second, "sewing");
   ASSERT_EQ(same.status, 200) << same.raw;
   EXPECT_EQ(same.body["data"]["updatedAt"], before["updatedAt"]);
 
@@ -530,9 +530,10 @@ TEST_F(FashionApi, MeasurementsAreCheckedAndAWrongRecordStoresNothing) {
   Reply made = api_->post(kApi + "/measurements", record(values, {{"customerId", client}}), t);
   ASSERT_EQ(made.status, 201) << made.raw;
   std::string id = made.body["data"].value("_id", "");
+  const std::string record_path = kApi + "/measurements/" + id;
   for (const json& bad : {json{{"values", {{"chest", 0}}}}, json{{"unit", "ft"}},
                           json{{"takenOn", "2999-12-31"}}, json{{"values", json::object()}}}) {
-    EXPECT_EQ(api_->patch(kApi + "/measurements/" + id, bad, t).status, 400) << bad.dump();
+    EXPECT_EQ(api_->patch(record_path, bad, t).status, 400) << bad.dump();
   }
   json kept = api_->get(kApi + "/measurements/customer/" + client, t).body["data"][0];
   EXPECT_EQ(kept["values"], values);
@@ -615,9 +616,10 @@ TEST_F(FashionApi, ClientsAreFoundByAnyPartOfNamePhoneOrEmail) {
     EXPECT_EQ(r.body["meta"]["total"], c.expected.size()) << c.search;
   }
 
+  const std::string amaka_path = kApi + "/customers/" + amaka;
   for (const json& bad : {json{{"name", ""}}, json{{"email", "not-an-address"}},
                           json{{"phone", 8031234567}}, json{{"address", "Yaba"}}}) {
-    EXPECT_EQ(api_->patch(kApi + "/customers/" + amaka, bad, t).status, 400) << bad.dump();
+    EXPECT_EQ(api_->patch(amaka_path, bad, t).status, 400) << bad.dump();
   }
   EXPECT_EQ(api_->post(kApi + "/customers", {{"phone", "0803"}}, t).status, 400);
   Reply changed = api_->patch(kApi + "/customers/" + amaka, {{"phone", "0701 999 0000"}}, t);

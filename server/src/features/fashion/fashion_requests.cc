@@ -112,7 +112,8 @@ domain::FashionSaleLine read_line(const json& item, size_t index,
   try {
     f.done();
   } catch (const DomainError& e) {
-    for (const auto& m : e.messages()) problems.push_back(at + "." + m);
+    const std::string prefix = at + ".";
+    for (const auto& m : e.messages()) problems.push_back(prefix + m);
   }
   return line;
 }

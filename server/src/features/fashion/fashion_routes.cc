@@ -141,12 +141,13 @@ void add_client_routes(Router& r) {
         });
 
   r.add("POST", "/fashion/measurements", kWriteMeasurements, [](RequestContext& ctx) {
-    auto [client_id, in] = validation::read_new_measurement(ctx.body(), ordered_body(ctx));
+    // The client's id and the record.
+    auto read = validation::read_new_measurement(ctx.body(), ordered_body(ctx));
     return ctx.write([&](storage::Tx& tx) {
-      return fashion_reply(
-          201,
-          measurement_json(domain::create_measurement(tx, ctx.deps(), ctx.actor(), client_id, in)),
-          "Measurements saved.");
+      return fashion_reply(201,
+                           measurement_json(domain::create_measurement(tx, ctx.deps(), ctx.actor(),
+                                                                       read.first, read.second)),
+                           "Measurements saved.");
     });
   });
 
