@@ -6,7 +6,7 @@ import { loadCachedFirstRecord, loadCachedList } from '@/offline/cache/cached-li
 import { getCustomers, getMeasurements } from '../api/fashion-service';
 import { ClientDialog } from '../components/client-dialog';
 import { MeasurementsDialog } from '../components/measurements-editor';
-import { TailoringOfflineBanner } from '../components/tailoring-offline-banner';
+import { FashionOfflineBanner } from '../components/offline-banner';
 import { FASHION_CACHE_KEYS, fashionMeasurementsCacheKey } from '../lib/cache-keys';
 import type { FashionClient, MeasurementRecord } from '../lib/fashion-types';
 import {
@@ -87,7 +87,7 @@ export default function ClientsPage() {
 
   return (
     <div className="page tailor-page">
-      {offline && <TailoringOfflineBanner text={CLIENTS_OFFLINE_TEXT} />}
+      {offline && <FashionOfflineBanner text={CLIENTS_OFFLINE_TEXT} />}
       <div className="tailor-columns">
         <section className="tailor-panel glass" aria-label="Client directory">
           <div className="tailor-panel-head">

@@ -7,7 +7,8 @@ import { readAmount } from '@/core/money/money';
 import { mutationQueue } from '@/offline/queues/mutation-queue';
 import { createSale, fashionPaths } from '../api/fashion-service';
 import { FashionCartLineRow } from '../components/fashion-cart-line';
-import { StockOfflineBanner } from '../components/stock-offline-banner';
+import { ChipRow } from '../components/chip-row';
+import { FashionOfflineBanner } from '../components/offline-banner';
 import { FASHION_CACHE_KEYS } from '../lib/cache-keys';
 import { CHECKOUT_ALL_CHIP, categoryChips } from '../lib/category-chips';
 import {
@@ -96,20 +97,8 @@ export default function FashionPosPage() {
           value={search}
           onChange={(e) => setSearch(e.target.value)}
         />
-        <div className="fashion-chips" role="group" aria-label="Category">
-          {CHIPS.map((chip) => (
-            <button
-              key={chip.key}
-              type="button"
-              className={chip.key === category ? 'fashion-chip active' : 'fashion-chip'}
-              aria-pressed={chip.key === category}
-              onClick={() => setCategory(chip.key)}
-            >
-              {chip.label}
-            </button>
-          ))}
-        </div>
-        {stock.offline && <StockOfflineBanner text={CHECKOUT_OFFLINE_TEXT} />}
+        <ChipRow label="Category" chips={CHIPS} chosen={category} onChoose={setCategory} />
+        {stock.offline && <FashionOfflineBanner text={CHECKOUT_OFFLINE_TEXT} />}
         <div className="fpos-grid">
           {stock.loading ? (
             <div className="fpos-note">Loading items...</div>

@@ -3,7 +3,8 @@ import { useAccess } from '@/access/use-access';
 import { recordId } from '@/core/api/envelope';
 import { formatNaira, formatNumber } from '@/core/format';
 import { StockItemDialog } from '../components/stock-item-dialog';
-import { StockOfflineBanner } from '../components/stock-offline-banner';
+import { ChipRow } from '../components/chip-row';
+import { FashionOfflineBanner } from '../components/offline-banner';
 import { FASHION_CACHE_KEYS } from '../lib/cache-keys';
 import { categoryChips, categoryLabel, STOCK_LIST_ALL_CHIP } from '../lib/category-chips';
 import type { FashionItem } from '../lib/fashion-types';
@@ -48,20 +49,8 @@ export default function FashionStockPage() {
         value={search}
         onChange={(e) => setSearch(e.target.value)}
       />
-      <div className="fashion-chips" role="group" aria-label="Category">
-        {CHIPS.map((chip) => (
-          <button
-            key={chip.key}
-            type="button"
-            className={chip.key === category ? 'fashion-chip active' : 'fashion-chip'}
-            aria-pressed={chip.key === category}
-            onClick={() => setCategory(chip.key)}
-          >
-            {chip.label}
-          </button>
-        ))}
-      </div>
-      {stock.offline && <StockOfflineBanner text={STOCK_OFFLINE_TEXT} />}
+      <ChipRow label="Category" chips={CHIPS} chosen={category} onChoose={setCategory} />
+      {stock.offline && <FashionOfflineBanner text={STOCK_OFFLINE_TEXT} />}
       <div className="table-wrap">
         <table className="data-table">
           <thead>

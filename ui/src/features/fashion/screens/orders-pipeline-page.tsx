@@ -12,7 +12,8 @@ import {
 } from '@/offline/queues/mutation-queue';
 import { fashionPaths, getOrders, updateOrderStatus } from '../api/fashion-service';
 import { NewOrderDialog } from '../components/new-order-dialog';
-import { TailoringOfflineBanner } from '../components/tailoring-offline-banner';
+import { ChipRow } from '../components/chip-row';
+import { FashionOfflineBanner } from '../components/offline-banner';
 import { FASHION_CACHE_KEYS } from '../lib/cache-keys';
 import { ORDER_STATUSES, type OrderStatus, type TailoringOrder } from '../lib/fashion-types';
 import { FASHION_WRITES } from '../lib/fashion-writes';
@@ -102,21 +103,9 @@ export default function OrdersPipelinePage() {
         )}
       </div>
 
-      <div className="tailor-chips" role="group" aria-label="Order status">
-        {PIPELINE_CHIPS.map((c) => (
-          <button
-            key={c.key}
-            type="button"
-            className={chip === c.key ? 'tailor-chip active' : 'tailor-chip'}
-            aria-pressed={chip === c.key}
-            onClick={() => setChip(c.key)}
-          >
-            {c.label}
-          </button>
-        ))}
-      </div>
+      <ChipRow label="Order status" chips={PIPELINE_CHIPS} chosen={chip} onChoose={setChip} />
 
-      {offline && <TailoringOfflineBanner text={ORDERS_OFFLINE_TEXT} />}
+      {offline && <FashionOfflineBanner text={ORDERS_OFFLINE_TEXT} />}
 
       {loading ? (
         <div className="tailor-placeholder">Loading orders...</div>
