@@ -243,6 +243,8 @@ describe('Suppliers page', () => {
     suppliers.push({ _id: 'z', name: 'Locked' });
     fireEvent.change(screen.getByLabelText('Search suppliers'), { target: { value: 'lock' } });
     await waitFor(() => expect(screen.queryByText('Bua Foods')).toBeNull());
+    // The old rows go before the new answer is drawn: wait for the new row too.
+    await screen.findByText('Locked');
     fireEvent.click(within(rowOf('Locked')).getByText('Delete'));
     expect(screen.getByText('Delete "Locked"? This cannot be undone.')).toBeTruthy();
     fireEvent.click(within(screen.getByRole('dialog')).getByText('Delete'));
@@ -252,6 +254,7 @@ describe('Suppliers page', () => {
 
     fireEvent.change(screen.getByLabelText('Search suppliers'), { target: { value: 'bua' } });
     await waitFor(() => expect(screen.queryByText('Locked')).toBeNull());
+    await screen.findByText('Bua Foods');
     fireEvent.click(within(rowOf('Bua Foods')).getByText('Delete'));
     fireEvent.click(within(screen.getByRole('dialog')).getByText('Delete'));
     await screen.findByText(EMPTY_SUPPLIERS_TEXT);
