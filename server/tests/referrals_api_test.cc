@@ -51,6 +51,7 @@ TEST_F(ReferralsApi, ReferralsAreTakenFromACodeOrALinkAndOtherwiseIgnored) {
   Reply list = api_->get("/api/v1/referrals/list", ada.owner.access);
   ASSERT_EQ(list.status, 200) << list.raw;
   std::vector<std::string> names;
+  names.reserve(list.body["data"].size());
   for (const auto& r : list.body["data"]) {
     names.push_back(r.value("name", ""));
     EXPECT_EQ(r.value("role", ""), "BUSINESS_OWNER");
@@ -166,6 +167,7 @@ TEST_F(ReferralsApi, APaymentEarnsTheReferrerAQuarterOnHoldUntilConfirmed) {
   };
   const std::vector<Case> cases = {{10000.10, 2500.02}, {0.03, 0.0}, {1234.56, 308.64}};
   std::vector<std::string> payments;
+  payments.reserve(cases.size());
   double on_hold = 0;
   for (size_t i = 0; i < cases.size(); ++i) {
     clock_.advance_ms(1000);

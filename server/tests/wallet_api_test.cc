@@ -83,7 +83,9 @@ TEST_F(WalletApi, BankDetailsAreCheckedAndNamedByTheLookup) {
   for (const Case& c : refused) {
     Reply r = save_bank(ada.owner, c.body);
     EXPECT_EQ(r.status, c.status) << c.body.dump() << r.raw;
-    if (!c.message.empty()) EXPECT_EQ(r.body.value("message", ""), c.message) << r.raw;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.body.value("message", ""), c.message) << r.raw;
+    }
   }
   EXPECT_EQ(sql("SELECT COUNT(*) FROM bank_details")[0][0], "0");
 
@@ -215,7 +217,7 @@ TEST_F(WalletApi, SuperAdminsSettleOthersWithdrawalsOnce) {
   EXPECT_EQ(pending.body["data"][1].value("amount", 0.0), 2500.0);
 
   // Nobody else reaches ada's withdrawals, not even their ids.
-  for (const std::string& action : {"complete", "reject"}) {
+  for (const char* action : {"complete", "reject"}) {
     EXPECT_EQ(
         api_->post("/api/v1/admin/withdrawals/" + ids[0] + "/" + action, json::object(), bob.access)
             .status,
@@ -243,7 +245,7 @@ TEST_F(WalletApi, SuperAdminsSettleOthersWithdrawalsOnce) {
   expect_balance_is_ledger(ada);
 
   for (const std::string& id : ids) {
-    for (const std::string& action : {"complete", "reject"}) {
+    for (const char* action : {"complete", "reject"}) {
       Reply r = api_->post("/api/v1/admin/withdrawals/" + id + "/" + action, json::object(),
                            admin.access);
       EXPECT_EQ(r.status, 409) << action;
