@@ -160,9 +160,9 @@ TEST_F(SettingsApi, OnlyOwnersChangeSettingsAndPaymentMethods) {
   Reply lookup = api_->get("/api/v1/wallet/resolve-account?accountNumber=0123456785&bankCode=058",
                            attendant.access);
   EXPECT_EQ(lookup.status, 503) << lookup.raw;
-  EXPECT_EQ(api_->get("/api/v1/wallet/resolve-account?accountNumber=0123456785&bankCode=058")
-                .status,
-            401);
+  EXPECT_EQ(
+      api_->get("/api/v1/wallet/resolve-account?accountNumber=0123456785&bankCode=058").status,
+      401);
 }
 
 TEST_F(SettingsApi, AnotherBusinesssPaymentMethodIsNotFound) {
