@@ -12,8 +12,10 @@
 #include "app/demo_seed.h"
 #include "app/options.h"
 #include "app/service.h"
+#include "domain/errors.h"
 #include "features/audit/audit.h"
 #include "features/family.h"
+#include "features/wallet/super_admin.h"
 #include "storage/export/sqlite_to_postgres.h"
 #include "storage/postgres/pg_store.h"
 #include "storage/sqlite/sqlite_store.h"
@@ -75,6 +77,25 @@ int verify_audit(const mv::app::Options& options) {
   }
 }
 
+// Creates a super admin and mails the temporary password: 0 when done, 1 when
+// the e-mail is taken or the account cannot be made.
+int create_super_admin(const mv::app::Options& options) {
+  try {
+    mv::app::Service service(options);
+    mv::domain::create_super_admin(service.store(), service.deps(), *options.create_super_admin,
+                                   options.super_admin_name);
+    std::cout << "Super admin " << *options.create_super_admin
+              << " created; the password was mailed." << std::endl;
+    return 0;
+  } catch (const mv::domain::DomainError& e) {
+    std::cerr << "mercavolt-server: " << e.what() << std::endl;
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "mercavolt-server: the super admin was not created: " << e.what() << std::endl;
+    return 1;
+  }
+}
+
 int run(int argc, char** argv) {
   mv::app::keep_freed_memory_for_reuse();
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -95,6 +116,7 @@ int run(int argc, char** argv) {
 
   if (options.export_to) return export_to_postgres(options);
   if (options.verify_audit) return verify_audit(options);
+  if (options.create_super_admin) return create_super_admin(options);
 
   // Termination signals are taken by one thread that stops the server, so
   // requests in flight finish and the database closes cleanly.

@@ -144,7 +144,6 @@ TEST_F(SettingsApi, OnlyOwnersChangeSettingsAndPaymentMethods) {
       {"POST", "/api/v1/business-payment-methods", tag("Opay", "x")},
       {"PATCH", "/api/v1/business-payment-methods/" + own_method, json{{"isDefault", true}}},
       {"DELETE", "/api/v1/business-payment-methods/" + own_method, std::nullopt},
-      {"GET", "/api/v1/wallet/resolve-account?accountNumber=0123456785&bankCode=058", std::nullopt},
   };
   for (const auto& c : table) {
     for (const auto* token : {&manager.access, &attendant.access}) {
@@ -156,6 +155,14 @@ TEST_F(SettingsApi, OnlyOwnersChangeSettingsAndPaymentMethods) {
   EXPECT_EQ(profile(biz.owner.access)["website"], "");
   // Every member reads the bank list.
   EXPECT_EQ(api_->get("/api/v1/wallet/banks", attendant.access).status, 200);
+  // Every member has a wallet of their own, so the account-name lookup is open
+  // to them too (here none is configured).
+  Reply lookup = api_->get("/api/v1/wallet/resolve-account?accountNumber=0123456785&bankCode=058",
+                           attendant.access);
+  EXPECT_EQ(lookup.status, 503) << lookup.raw;
+  EXPECT_EQ(
+      api_->get("/api/v1/wallet/resolve-account?accountNumber=0123456785&bankCode=058").status,
+      401);
 }
 
 TEST_F(SettingsApi, AnotherBusinesssPaymentMethodIsNotFound) {

@@ -60,6 +60,9 @@ std::string usage() {
          "  --verify-audit            check every business's audit chain (DIR, or\n"
          "                            --database-url), print what was checked, and exit;\n"
          "                            non-zero when a chain is broken\n"
+         "  --create-super-admin EMAIL  create a super admin account (DIR, or --database-url),\n"
+         "                            mail its temporary password, and exit; --name NAME\n"
+         "                            names it (default \"Super Admin\")\n"
          "  --outbox-dir OUTBOX       where mail goes without --smtp-url (default DIR/outbox);\n"
          "                            with --database-url, a folder every instance shares\n"
          "  --upload-dir UPLOADS      where uploaded images are kept (default DIR/uploads);\n"
@@ -168,6 +171,16 @@ std::variant<Options, std::string> parse_options(
       o.bank_lookup_url = *v;
     } else if (a == "--verify-audit") {
       o.verify_audit = true;
+    } else if (a == "--create-super-admin") {
+      auto v = value();
+      if (!v || v->find('@') == std::string::npos || v->size() > 254) {
+        return "--create-super-admin needs an email address";
+      }
+      o.create_super_admin = *v;
+    } else if (a == "--name") {
+      auto v = value();
+      if (!v || v->empty() || v->size() > 200) return "--name needs a name";
+      o.super_admin_name = *v;
     } else if (a == "--access-log") {
       o.access_log = true;
     } else {
@@ -193,6 +206,9 @@ std::variant<Options, std::string> parse_options(
            "--database-url";
   }
   if (o.verify_audit && o.export_to) return "--verify-audit cannot be used with --export-to";
+  if (o.create_super_admin && (o.verify_audit || o.export_to)) {
+    return "--create-super-admin cannot be used with --verify-audit or --export-to";
+  }
   if (o.database_url && !o.smtp && !o.outbox_dir && !o.verify_audit) {
     return "--database-url needs --smtp-url, or --outbox-dir with a folder every instance "
            "shares, for the service's mail";

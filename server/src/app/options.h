@@ -34,6 +34,10 @@ struct Options {
   // --verify-audit: check every business's audit chain and exit, instead of
   // serving.
   bool verify_audit = false;
+  // --create-super-admin: create a super admin with this e-mail (temporary
+  // password mailed) and exit, instead of serving; --name names them.
+  std::optional<std::string> create_super_admin;
+  std::string super_admin_name = "Super Admin";
   // --outbox-dir: where mail goes without SMTP; none: DATA_DIR/outbox.
   std::optional<std::string> outbox_dir;
   // --upload-dir: where uploaded images are kept; none: DATA_DIR/uploads.

@@ -88,6 +88,8 @@ bool allows(const Rule& rule, const Actor& actor) {
       return true;
     case Rule::Kind::kOwner:
       return is_exempt_role(actor.role);
+    case Rule::Kind::kSuperAdmin:
+      return actor.role == kSuperAdmin;
     case Rule::Kind::kAnyOf:
       return std::any_of(rule.keys.begin(), rule.keys.end(),
                          [&](const std::string& k) { return has_permission(actor, k); });

@@ -46,7 +46,7 @@ bool has_permission(const Actor& actor, std::string_view key);
 
 // The rule a route declares. Checked before the handler runs.
 struct Rule {
-  enum class Kind { kPublic, kSignedIn, kOwner, kAnyOf };
+  enum class Kind { kPublic, kSignedIn, kOwner, kAnyOf, kSuperAdmin };
   Kind kind = Kind::kSignedIn;
   std::vector<std::string> keys;  // kAnyOf: one of these permissions
   // Also open to a session whose account must still replace its temporary
@@ -57,6 +57,8 @@ struct Rule {
   static Rule password_change() { return {Kind::kSignedIn, {}, true}; }
   static Rule signed_in() { return {Kind::kSignedIn, {}}; }
   static Rule owner() { return {Kind::kOwner, {}}; }
+  // The platform's own administrators only: owners do not pass it.
+  static Rule super_admin() { return {Kind::kSuperAdmin, {}}; }
   static Rule any_of(std::vector<std::string> keys) { return {Kind::kAnyOf, std::move(keys)}; }
 };
 

@@ -31,6 +31,7 @@ domain::RegisterInput read_register(const nlohmann::json& body) {
                          .value_or("POS");
   in.owner_name = f.text("ownerName");
   in.owner_email = f.email("ownerEmail");
+  in.referral_code = f.opt_text("referralCode", 500).value_or("");
   f.done();
   return in;
 }

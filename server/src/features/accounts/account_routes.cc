@@ -5,6 +5,8 @@
 #include "features/branches/branch_views.h"
 #include "features/business/business_views.h"
 #include "features/staff/staff_views.h"
+#include "features/wallet/wallet.h"
+#include "features/wallet/wallet_views.h"
 #include "http/router.h"
 #include "storage/store.h"
 
@@ -14,11 +16,16 @@ namespace {
 using domain::Rule;
 using nlohmann::json;
 
-json grant_json(const domain::SessionGrant& g) {
+// `store`: where the user's bank details are read from.
+json grant_json(storage::Store& store, const domain::SessionGrant& g) {
+  json user = session_user_json(g.user, g.business, g.branches);
+  std::optional<storage::BankDetailsRow> bank;
+  store.read([&](storage::Tx& tx) { bank = domain::bank_details_of(tx, g.user.id); });
+  user["bankDetails"] = bank ? bank_details_json(bank) : json(nullptr);
   return {{"accessToken", g.access_token},
           {"refreshToken", g.refresh_token},
           {"businessId", g.business.id},
-          {"user", session_user_json(g.user, g.business, g.branches)},
+          {"user", user},
           {"business", business_json(g.business, g.branches)}};
 }
 
@@ -42,13 +49,13 @@ void add_account_routes(Router& r) {
     auto c = validation::read_login(ctx.body());
     auto grant =
         domain::sign_in(ctx.store(), ctx.deps(), c.email, c.password, ctx.request().remote_addr);
-    return ok(grant_json(grant));
+    return ok(grant_json(ctx.store(), grant));
   });
 
   r.add("POST", "/auth/refresh", Rule::open(), [](RequestContext& ctx) {
     auto in = validation::read_refresh(ctx.body());
     auto grant = domain::refresh_session(ctx.store(), ctx.deps(), in.user_id, in.refresh_token);
-    return ok(grant_json(grant));
+    return ok(grant_json(ctx.store(), grant));
   });
 
   r.add("POST", "/auth/forgot-password", Rule::open(), [](RequestContext& ctx) {

@@ -12,6 +12,7 @@
 #include "features/branches/branch_repo.h"
 #include "features/business/business_repo.h"
 #include "features/staff/user_repo.h"
+#include "features/wallet/referrals.h"
 #include "storage/store.h"
 
 namespace mv::domain {
@@ -166,6 +167,9 @@ Registered register_business(storage::Store& store, Deps& deps, const RegisterIn
     u.referral_code = unique_referral_code(tx);
     u.created_at = u.updated_at = now;
     tx.get<storage::UserRepo>().insert(u);
+    if (!in.referral_code.empty()) {
+      record_referral(tx, in.referral_code, b.id, u.id, u.email, now);
+    }
     record_audit(tx, {b.id, u.id, "REGISTER_BUSINESS", "business", br.id, address, b.id, now});
 
     // Last, so that a failed delivery rolls the registration back.

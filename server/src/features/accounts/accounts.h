@@ -31,6 +31,8 @@ struct RegisterInput {
   std::string business_type;
   std::string owner_name;
   std::string owner_email;
+  // A referral code, or an invitation link holding one; empty for none.
+  std::string referral_code;
 };
 
 struct Registered {

@@ -1,23 +1,24 @@
 #include "features/wallet/wallet_family.h"
 
-namespace mv::storage::sqlite {
-// No tables yet: the bank list is data in the program.
-void add_wallet_repos(SqliteEngine& /*engine*/) {}
-}  // namespace mv::storage::sqlite
-
-namespace mv::storage::postgres {
-void add_wallet_repos(PgEngine& /*engine*/) {}
-}  // namespace mv::storage::postgres
+namespace mv::http {
+namespace {
+void add_all_wallet_routes(Router& router) {
+  add_wallet_routes(router);
+  add_referral_routes(router);
+  add_wallet_admin_routes(router);
+}
+}  // namespace
+}  // namespace mv::http
 
 namespace mv::features {
 
 Family wallet_family() {
   return {"wallet",
-          http::add_wallet_routes,
+          http::add_all_wallet_routes,
           storage::sqlite::add_wallet_repos,
-          nullptr,
+          storage::sqlite::wallet_migrations,
           storage::postgres::add_wallet_repos,
-          nullptr};
+          storage::postgres::wallet_migrations};
 }
 
 }  // namespace mv::features
