@@ -57,7 +57,8 @@ const links = (code: string) => [
   `${PUBLIC_SITE_URL}/register?ref=${code}`,
   `${PUBLIC_SITE_URL}/aggregator/register?ref=${code}`,
 ];
-const shownLinks = () => [...document.querySelectorAll('code.referral-link')].map((c) => c.textContent);
+const shownLinks = () =>
+  [...document.querySelectorAll('code.referral-link')].map((c) => c.textContent);
 const cells = (row: Element) => [...(row as HTMLTableRowElement).cells].map((c) => c.textContent);
 
 async function openPage() {
@@ -69,11 +70,11 @@ async function openPage() {
 describe('Referrals page', () => {
   it('builds the links on the service code and shows the rates and the sign-ups', async () => {
     await openPage();
-    expect(service().requests.map((r) => r.path).sort()).toEqual([
-      '/commissions/public/configs',
-      '/referrals/code',
-      '/referrals/list',
-    ]);
+    expect(
+      service()
+        .requests.map((r) => r.path)
+        .sort(),
+    ).toEqual(['/commissions/public/configs', '/referrals/code', '/referrals/list']);
     expect(shownLinks()).toEqual(links('SRV42'));
     expect(screen.getByText('Earn up to 30% commission')).toBeTruthy();
     expect(screen.getByText('Earn ₦5,000 bonus')).toBeTruthy();

@@ -81,9 +81,7 @@ export default function ReferralsPage() {
       <div className="referral-cards">
         <div className="finance-card primary">
           <div className="referral-card-label">Invite Businesses</div>
-          <div className="referral-offer">
-            Earn up to {rates.businessPercentage}% commission
-          </div>
+          <div className="referral-offer">Earn up to {rates.businessPercentage}% commission</div>
           <InviteLink
             link={links.business}
             onCopy={() => copyLink(links.business, 'Business invite link copied.')}

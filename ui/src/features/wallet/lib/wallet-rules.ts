@@ -73,7 +73,9 @@ export function hasBankDetails(details: BankDetails | null | undefined): details
 }
 
 /** "<bank> · <masked number>", as the bank card and the withdrawals list show it. */
-export function bankLine(details: { bankName?: string; accountNumber?: string } | null | undefined) {
+export function bankLine(
+  details: { bankName?: string; accountNumber?: string } | null | undefined,
+) {
   return `${details?.bankName ?? ''} · ${maskAccount(details?.accountNumber)}`;
 }
 

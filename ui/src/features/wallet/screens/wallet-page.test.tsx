@@ -50,7 +50,8 @@ function handle(req: RecordedRequest): StubAnswer {
     }
     case 'POST /wallet/withdraw': {
       const { amount } = req.body as { amount: number };
-      if (amount === 7000) return { status: 409, body: { message: 'Amount exceeds available balance.' } };
+      if (amount === 7000)
+        return { status: 409, body: { message: 'Amount exceeds available balance.' } };
       balance = { ...balance, availableBalance: balance.availableBalance! - amount };
       withdrawals = [
         { _id: 'aaaaaaaaaaaa000000000009', amount, status: 'PENDING', bankDetails: {} },
@@ -63,7 +64,12 @@ function handle(req: RecordedRequest): StubAnswer {
 }
 
 const { service, toasts } = setUpPageHarness(handle, () => {
-  balance = { availableBalance: 8000, onHoldBalance: 2500, isEligible: true, payingReferralCount: 2 };
+  balance = {
+    availableBalance: 8000,
+    onHoldBalance: 2500,
+    isEligible: true,
+    payingReferralCount: 2,
+  };
   earnings = [
     {
       _id: 'e1',
@@ -91,7 +97,12 @@ const { service, toasts } = setUpPageHarness(handle, () => {
   names = { '058/0123456789': 'ADA OBI', '058/0123456780': 'BOLA ADE' };
 });
 
-const withBank = { bankName: 'GTBank', bankCode: '058', accountNumber: '0123456789', accountName: 'ADA OBI' };
+const withBank = {
+  bankName: 'GTBank',
+  bankCode: '058',
+  accountNumber: '0123456789',
+  accountName: 'ADA OBI',
+};
 const button = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
 const card = (label: string) =>
   screen.getByText(label, { selector: '.wallet-card-label' }).closest('.finance-card')!;
@@ -100,7 +111,7 @@ const sent = (method: string, path: string) =>
   service().requests.filter((r) => r.method === method && r.path.startsWith(path));
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
-async function openPage(bankDetails: object | null = null) {
+async function openPage(bankDetails: Record<string, unknown> | null = null) {
   useAuthStore.setState({ user: { _id: 'u1', role: 'BUSINESS_OWNER', bankDetails } });
   render(<WalletPage />);
   expect(screen.getByText('Loading wallet…')).toBeTruthy();
@@ -110,7 +121,11 @@ async function openPage(bankDetails: object | null = null) {
 describe('Wallet page', () => {
   it('shows the balances, the payout figures and both lists', async () => {
     await openPage(withBank);
-    expect(sent('GET', '/').map((r) => r.path).sort()).toEqual([
+    expect(
+      sent('GET', '/')
+        .map((r) => r.path)
+        .sort(),
+    ).toEqual([
       '/commissions/history',
       '/commissions/summary',
       '/wallet/balance',
@@ -141,7 +156,12 @@ describe('Wallet page', () => {
       formatDate('2026-11-02T10:00:00Z'),
     ]);
     const bonus = screen.getByText('Internal Bonus').closest('tr')!;
-    expect(cells(bonus).slice(0, 4)).toEqual(['Internal Bonus', 'SIGNUP_BONUS', '₦500', 'AVAILABLE']);
+    expect(cells(bonus).slice(0, 4)).toEqual([
+      'Internal Bonus',
+      'SIGNUP_BONUS',
+      '₦500',
+      'AVAILABLE',
+    ]);
     expect(within(bonus).getByText('AVAILABLE').className).toBe('badge badge-success');
 
     fireEvent.click(button('Withdrawals'));
