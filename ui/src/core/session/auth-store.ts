@@ -32,6 +32,8 @@ export interface RegistrationBody {
   businessType: string;
   ownerName: string;
   ownerEmail: string;
+  /** An invitation's code or whole link; left out when none was given. */
+  referralCode?: string;
 }
 
 export type BusinessProfile = Record<string, unknown>;

@@ -52,7 +52,8 @@ export interface User {
   branchAddress?: string;
   referralCode?: string;
   code?: string;
-  bankDetails?: Record<string, unknown>;
+  /** The payout account of the wallet (bank, code, number, holder), or null when none. */
+  bankDetails?: Record<string, unknown> | null;
   [field: string]: unknown;
 }
 

@@ -5,24 +5,7 @@ import type { FeatureModule, PageContribution } from '@/core/modules/feature-mod
 // show the work-in-progress panel. When a page is built, its entry moves out
 // of here into its own feature folder, unchanged apart from its `load`.
 
-const page = (id: string, entry: Omit<PageContribution, 'id'> = {}): PageContribution => ({
-  id,
-  ...entry,
-});
-
-const pages: PageContribution[] = [
-  page('referrals', {
-    title: 'Referrals',
-    nav: [{ menu: 'standard', label: 'Referrals', icon: 'Gift', order: 500 }],
-  }),
-  page('wallet', {
-    title: 'Wallet',
-    nav: [
-      { menu: 'standard', group: 'finance', label: 'Wallet', order: 1 },
-      { menu: 'fashion', group: 'finance', label: 'Wallet', order: 1 },
-    ],
-  }),
-];
+const pages: PageContribution[] = [];
 
 const planned: FeatureModule = {
   id: 'planned',

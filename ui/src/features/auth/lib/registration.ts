@@ -15,6 +15,8 @@ export interface RegistrationForm {
   businessAddress: string;
   ownerName: string;
   ownerEmail: string;
+  /** An invitation's code, or the whole link it came in. */
+  referralCode: string;
 }
 
 export const EMPTY_REGISTRATION: RegistrationForm = {
@@ -24,7 +26,13 @@ export const EMPTY_REGISTRATION: RegistrationForm = {
   businessAddress: '',
   ownerName: '',
   ownerEmail: '',
+  referralCode: '',
 };
+
+/** The code of an invitation link that opened this window (`?ref=<code>`), else empty. */
+export function referralFromAddress(search: string): string {
+  return new URLSearchParams(search).get('ref') ?? '';
+}
 
 export const MISSING_FIELDS_TEXT = 'Please fill in all required fields.';
 
@@ -40,7 +48,10 @@ export function hasMissingFields(form: RegistrationForm): boolean {
   return REQUIRED.some((field) => form[field] === '');
 }
 
-/** The request body; the address is left out when it was not given. */
+/**
+ * The request body; the address is left out when it was not given, and so is
+ * the referral code (sent trimmed; the service reads the code out of a link).
+ */
 export function buildRegistrationBody(
   form: RegistrationForm,
   businessType: BusinessType,
@@ -54,5 +65,7 @@ export function buildRegistrationBody(
     ownerEmail: form.ownerEmail,
   };
   if (form.businessAddress.trim() !== '') body.businessAddress = form.businessAddress;
+  const referralCode = form.referralCode.trim();
+  if (referralCode !== '') body.referralCode = referralCode;
   return body;
 }

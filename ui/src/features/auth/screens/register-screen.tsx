@@ -8,6 +8,7 @@ import {
   MISSING_FIELDS_TEXT,
   buildRegistrationBody,
   hasMissingFields,
+  referralFromAddress,
   type BusinessType,
   type RegistrationForm,
 } from '../lib/registration';
@@ -22,6 +23,7 @@ const DETAIL_FIELDS: ReadonlyArray<{
   label: string;
   type: 'text' | 'email' | 'tel';
   required: boolean;
+  placeholder?: string;
 }> = [
   { name: 'businessName', label: 'Business Name', type: 'text', required: true },
   { name: 'businessEmail', label: 'Business Email', type: 'email', required: true },
@@ -29,6 +31,13 @@ const DETAIL_FIELDS: ReadonlyArray<{
   { name: 'businessAddress', label: 'Business Address (optional)', type: 'text', required: false },
   { name: 'ownerName', label: 'Owner Name', type: 'text', required: true },
   { name: 'ownerEmail', label: 'Owner Email', type: 'email', required: true },
+  {
+    name: 'referralCode',
+    label: 'Referral Code (optional)',
+    type: 'text',
+    required: false,
+    placeholder: 'Paste an invitation link or code',
+  },
 ];
 
 export function RegisterScreen({ onNavigate }: { onNavigate: NavigateFn }) {
@@ -37,7 +46,11 @@ export function RegisterScreen({ onNavigate }: { onNavigate: NavigateFn }) {
   const register = useAuthStore((s) => s.register);
   const [step, setStep] = useState(0);
   const [businessType, setBusinessType] = useState<BusinessType>(BUSINESS_TYPES[0].key);
-  const [form, setForm] = useState<RegistrationForm>(EMPTY_REGISTRATION);
+  // An invitation link that opened the program brings its code along.
+  const [form, setForm] = useState<RegistrationForm>(() => ({
+    ...EMPTY_REGISTRATION,
+    referralCode: referralFromAddress(window.location.search),
+  }));
   const [problem, setProblem] = useState<string | null>(null);
   const [done, setDone] = useState(false);
   const id = useId();
@@ -125,7 +138,9 @@ export function RegisterScreen({ onNavigate }: { onNavigate: NavigateFn }) {
                   className="login-input"
                   type={field.type}
                   required={field.required}
-                  placeholder={field.type === 'email' ? EMAIL_PLACEHOLDER : undefined}
+                  placeholder={
+                    field.placeholder ?? (field.type === 'email' ? EMAIL_PLACEHOLDER : undefined)
+                  }
                   value={form[field.name]}
                   onChange={(e) => setForm({ ...form, [field.name]: e.target.value })}
                 />

@@ -129,6 +129,55 @@ describe('registration wizard', () => {
   });
 });
 
+describe('registration with a referral code', () => {
+  afterEach(() => window.history.replaceState(null, '', '/'));
+
+  function fillDetails() {
+    fireEvent.click(button('Next'));
+    type('Business Name', 'Ada Stores');
+    type('Business Email', 'shop@ada.ng');
+    type('Business Phone', '0803');
+    type('Owner Name', 'Ada');
+    type('Owner Email', 'ada@ada.ng');
+  }
+
+  it.each([
+    ['nothing typed', '', undefined],
+    ['only spaces', '   ', undefined],
+    ['a code with spaces around it', '  ADA42 ', 'ADA42'],
+    ['a whole link', ' https://x.ng/register?ref=ADA42', 'https://x.ng/register?ref=ADA42'],
+  ])('with %s the body carries the trimmed code, or none', async (_what, typed, sent) => {
+    show('register');
+    fillDetails();
+    const field = screen.getByLabelText('Referral Code (optional)') as HTMLInputElement;
+    expect(field.placeholder).toBe('Paste an invitation link or code');
+    type('Referral Code (optional)', typed);
+    transport.autoAnswer(() => [201, { message: 'ok' }]);
+    await act(async () => fireEvent.click(button('Create Account')));
+    expect(transport.requests[0]!.body).toEqual({
+      businessName: 'Ada Stores',
+      businessEmail: 'shop@ada.ng',
+      businessPhone: '0803',
+      businessType: 'POS',
+      ownerName: 'Ada',
+      ownerEmail: 'ada@ada.ng',
+      ...(sent === undefined ? {} : { referralCode: sent }),
+    });
+  });
+
+  it('starts with the code of an invitation link in the window address', async () => {
+    window.history.replaceState(null, '', '/?ref=INV-77');
+    show('register');
+    fillDetails();
+    expect((screen.getByLabelText('Referral Code (optional)') as HTMLInputElement).value).toBe(
+      'INV-77',
+    );
+    transport.autoAnswer(() => [201, { message: 'ok' }]);
+    await act(async () => fireEvent.click(button('Create Account')));
+    expect(transport.requests[0]!.body).toMatchObject({ referralCode: 'INV-77' });
+  });
+});
+
 describe('password reset flow', () => {
   it('carries the e-mail to the code screen', async () => {
     const onNavigate = show('forgot');

@@ -1,9 +1,9 @@
-// The settings page's requests: the business profile, image uploads, the
-// payment methods and the bank lookups. One REST call each.
+// The settings page's requests: the business profile, image uploads and the
+// payment methods. One REST call each (the bank lookups are shared, in core).
 
 import { apiClient } from '@/core/api/api-client';
 import { unwrapList } from '../lib/payment-form';
-import type { Bank, NewPaymentMethod, PaymentMethod } from '../lib/payment-form';
+import type { NewPaymentMethod, PaymentMethod } from '../lib/payment-form';
 
 export type ProfileChanges = Record<string, unknown>;
 
@@ -49,18 +49,4 @@ export async function markDefaultPaymentMethod(id: string): Promise<void> {
 
 export async function removePaymentMethod(id: string): Promise<void> {
   await apiClient.delete(`/business-payment-methods/${encodeURIComponent(id)}`);
-}
-
-/** `GET /wallet/banks`: the body is the list. */
-export async function getBanks(): Promise<Bank[]> {
-  const body: unknown = (await apiClient.get('/wallet/banks')).data;
-  return Array.isArray(body) ? (body as Bank[]) : [];
-}
-
-/** `GET /wallet/resolve-account`: the holder's name, empty when the answer has none. */
-export async function resolveAccount(accountNumber: string, bankCode: string): Promise<string> {
-  const body = (
-    await apiClient.get('/wallet/resolve-account', { params: { accountNumber, bankCode } })
-  ).data as { account_name?: unknown };
-  return typeof body?.account_name === 'string' ? body.account_name : '';
 }

@@ -3,13 +3,12 @@ import { errorMessage } from '@/core/api/api-errors';
 import { toast } from '@/core/notify/toast-store';
 import { DeleteConfirmDialog } from '@/core/ui/delete-confirm-dialog';
 import { Modal } from '@/core/ui/modal';
+import { getBanks, resolveAccount } from '@/core/reference/bank-service';
 import {
   createPaymentMethod,
-  getBanks,
   getPaymentMethods,
   markDefaultPaymentMethod,
   removePaymentMethod,
-  resolveAccount,
 } from '../api/settings-service';
 import {
   PAYMENT_KINDS,

@@ -1,5 +1,9 @@
 // The payment methods: the add form's rules and how a method reads in the list.
 
+import type { Bank } from '@/core/reference/bank-service';
+
+export type { Bank };
+
 export type PaymentKind =
   'nigerian_bank' | 'international_bank' | 'tag_payment' | 'wallet' | 'custom';
 
@@ -17,11 +21,6 @@ export interface NewPaymentMethod {
   currency: string;
   isDefault: boolean;
   fields: Record<string, string>;
-}
-
-export interface Bank {
-  code: string;
-  name: string;
 }
 
 export const PAYMENT_KINDS: { value: PaymentKind; label: string }[] = [
