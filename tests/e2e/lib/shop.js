@@ -8,14 +8,15 @@ import { startService } from './service.js';
 /**
  * Starts a service in a temporary folder (`dataDir`) and registers
  * `businessName` (`shopEmail`, of `businessType`, POS unless given) with
- * `owner` ({ name, email, password }). The answer calls the service as the
+ * `owner` ({ name, email, password }); `serviceArgs` are further
+ * command-line arguments of the service. The answer calls the service as the
  * owner (`as(method, route, body)`), names the first branch, and `close()`
  * stops the service and removes its folder (kept when MERCAVOLT_E2E_KEEP is
  * set).
  */
-export async function openShop({ businessName, shopEmail, owner, businessType }) {
+export async function openShop({ businessName, shopEmail, owner, businessType, serviceArgs = [] }) {
   const dataDir = tempDir('mercavolt-service-');
-  const service = await startService({ dataDir });
+  const service = await startService({ dataDir, args: serviceArgs });
   await registerBusiness(service, {
     businessName,
     businessEmail: shopEmail,

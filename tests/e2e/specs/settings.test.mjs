@@ -5,12 +5,17 @@
 // default one.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { activateAccount, callService, registerBusiness, signInByApi } from '../lib/accounts.js';
 import { launchSignedOut } from '../lib/app.js';
+import {
+  KNOWN_ACCOUNT,
+  LOOKUP_SECRET,
+  startBankLookup,
+  withBankLookup,
+} from '../lib/bank-lookup.js';
 import { removeDir, repoRoot, startService, tempDir, waitFor, xpathString } from '../lib/index.js';
 import { Pos, RECEIPT } from '../lib/pos.js';
 
@@ -22,66 +27,20 @@ const OWNER = {
 const COUNTER = 'Pay cash at the counter.';
 const ITEM = 'Golden Penny Semovita 1kg';
 const LOGO = path.join(repoRoot, 'server/tests/fixtures/images/logo.png');
-const LOOKUP_SECRET = 'e2e-lookup-secret';
-// A GTBank (058) number whose NUBAN check digit is right, the one account the
-// fake provider knows.
-const ACCOUNT = { bankCode: '058', number: '0123456785', name: 'ADA OBI' };
+const ACCOUNT = KNOWN_ACCOUNT;
 
 let service;
 let serviceDir;
 let provider;
 let ownerToken;
-const lookups = [];
 
 const as = (method, route, body) =>
   callService(service, method, route, { token: ownerToken, body });
 
-/**
- * The lookup provider's side of the contract: GET /resolve with the number and
- * the bank's code, the secret as a bearer header; the name comes back inside
- * `data`, an account it does not know is 404.
- */
-function startProvider() {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://provider');
-    const number = url.searchParams.get('account_number');
-    const bank = url.searchParams.get('bank_code');
-    lookups.push({
-      path: url.pathname,
-      number,
-      bank,
-      auth: req.headers.authorization,
-    });
-    const known =
-      url.pathname === '/resolve' &&
-      req.headers.authorization === `Bearer ${LOOKUP_SECRET}` &&
-      number === ACCOUNT.number &&
-      bank === ACCOUNT.bankCode;
-    res.writeHead(known ? 200 : 404, { 'Content-Type': 'application/json' });
-    res.end(
-      JSON.stringify(
-        known ? { status: true, data: { account_name: ACCOUNT.name } } : { message: 'not found' },
-      ),
-    );
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve(server));
-  });
-}
-
 before(async () => {
-  provider = await startProvider();
+  provider = await startBankLookup();
   serviceDir = tempDir('mercavolt-service-');
-  // The service reads the secret from its environment when it starts.
-  process.env.MERCAVOLT_BANK_LOOKUP_SECRET = LOOKUP_SECRET;
-  try {
-    service = await startService({
-      dataDir: serviceDir,
-      args: ['--bank-lookup-url', `http://127.0.0.1:${provider.address().port}`],
-    });
-  } finally {
-    delete process.env.MERCAVOLT_BANK_LOOKUP_SECRET;
-  }
+  service = await withBankLookup(provider, (args) => startService({ dataDir: serviceDir, args }));
   await registerBusiness(service, {
     businessName: 'Adebayo Mart',
     businessEmail: `shop.${process.pid}@adebayo-mart.ng`,
@@ -107,7 +66,7 @@ before(async () => {
 
 after(async () => {
   await service?.stop();
-  await new Promise((resolve) => (provider ? provider.close(resolve) : resolve()));
+  await provider?.close();
   if (!process.env.MERCAVOLT_E2E_KEEP) removeDir(serviceDir);
 });
 
@@ -248,7 +207,7 @@ test('a branded receipt, the dark appearance and a resolved default bank account
   );
   await app.waitForText(`Account Name: ${ACCOUNT.name}`);
   assert.deepEqual(
-    lookups.map((l) => [l.path, l.bank, l.number, l.auth]),
+    provider.lookups.map((l) => [l.path, l.bank, l.number, l.auth]),
     [['/resolve', ACCOUNT.bankCode, ACCOUNT.number, `Bearer ${LOOKUP_SECRET}`]],
   );
   await pos.pressText('Save', "//form[contains(@class,'settings-form')]");
