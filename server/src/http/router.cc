@@ -66,6 +66,12 @@ HttpResponse RequestContext::read(const std::function<HttpResponse(storage::Tx&)
   return out;
 }
 
+HttpResponse RequestContext::read_scan(const std::function<HttpResponse(storage::Tx&)>& work) {
+  HttpResponse out;
+  services_.store.read_scan([&](storage::Tx& tx) { out = work(tx); });
+  return out;
+}
+
 HttpResponse RequestContext::write(const std::function<HttpResponse(storage::Tx&)>& work) {
   if (!actor_) {
     HttpResponse out;

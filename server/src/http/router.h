@@ -68,6 +68,8 @@ class RequestContext {
 
   // Runs `work` in a read transaction.
   HttpResponse read(const std::function<HttpResponse(storage::Tx&)>& work);
+  // As read(), for a report that goes over much of the business's records.
+  HttpResponse read_scan(const std::function<HttpResponse(storage::Tx&)>& work);
   // Runs `work` in one write transaction. When the request carries an
   // Idempotency-Key, its successful answer is stored in that same transaction
   // and a repeat gets the stored answer without `work` running again. Every

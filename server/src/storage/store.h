@@ -62,6 +62,9 @@ class Store {
   virtual ~Store() = default;
   // Runs `work` in a consistent snapshot.
   virtual void read(const std::function<void(Tx&)>& work) = 0;
+  // As read(), for a report that goes over much of a business's records; an
+  // engine may serve it from connections set up for long scans.
+  virtual void read_scan(const std::function<void(Tx&)>& work) { read(work); }
   // Runs `work` in one durable write transaction: committed (and on disk) when
   // `work` returns, rolled back when it throws. Writers run one at a time.
   virtual void write(const std::function<void(Tx&)>& work) = 0;

@@ -75,7 +75,7 @@ ChainReport check_chain(const std::string& business_id,
 
 std::vector<ChainReport> verify_audit_chains(storage::Store& store) {
   std::vector<ChainReport> out;
-  store.read([&](storage::Tx& tx) {
+  store.read_scan([&](storage::Tx& tx) {
     auto& repo = tx.get<storage::AuditRepo>();
     for (const auto& business : repo.businesses()) {
       out.push_back(check_chain(business, repo.chain(business)));

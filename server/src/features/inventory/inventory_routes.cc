@@ -67,14 +67,14 @@ void add_inventory_routes(Router& r) {
   });
 
   r.add("GET", "/inventory/expiry/summary", kViewExpiry, [](RequestContext& ctx) {
-    return ctx.read([&](storage::Tx& tx) {
+    return ctx.read_scan([&](storage::Tx& tx) {
       auto c = domain::expiry_summary(tx, ctx.deps(), ctx.actor(), given(ctx.query("branchId")));
       return json_reply(200, expiry_summary_json(c));
     });
   });
 
   r.add("GET", "/inventory/analytics/stock", kStockAnalytics, [](RequestContext& ctx) {
-    return ctx.read([&](storage::Tx& tx) {
+    return ctx.read_scan([&](storage::Tx& tx) {
       auto v = domain::stock_value(tx, ctx.actor(), given(ctx.query("branchId")));
       return stock_value_reply(v);
     });

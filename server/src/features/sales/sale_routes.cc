@@ -65,7 +65,7 @@ void add_sale_routes(Router& r) {
 
   // Registered before "/sales/:id" so that "analytics" is never taken for an id.
   r.add("GET", "/sales/analytics/available-items", kSoldItems, [](RequestContext& ctx) {
-    return ctx.read([&](storage::Tx& tx) {
+    return ctx.read_scan([&](storage::Tx& tx) {
       return sold_items_reply(domain::sold_items(tx, ctx.actor(), given(ctx.query("branchId")),
                                                  given(ctx.query("startDate")),
                                                  given(ctx.query("endDate"))));

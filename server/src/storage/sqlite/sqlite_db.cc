@@ -59,7 +59,7 @@ void wide_sum_final(sqlite3_context* ctx) {
 
 }  // namespace
 
-Db::Db(const std::string& path) {
+Db::Db(const std::string& path, bool mapped) {
   // SQLite would create it 0644; its -wal and -shm files take the mode of
   // the database file, so this keeps all three private.
   create_private_file(path);
@@ -79,11 +79,15 @@ Db::Db(const std::string& path) {
   // FULL: a commit that was acknowledged survives a crash or power loss.
   exec("PRAGMA synchronous=FULL");
   exec("PRAGMA foreign_keys=ON");
-  // Reads map the file instead of copying each page in through a system
-  // call: a report over a year of sales reads hundreds of thousands of pages.
-  // The mapping is address space shared with the system's file cache, not
-  // memory of our own; SQLite caps it at its own compile-time limit.
-  exec("PRAGMA mmap_size=1073741824");
+  // A mapped connection reads the file through a map instead of copying each
+  // page in through a system call: a report over a year of sales reads
+  // hundreds of thousands of pages, twice as fast so. The map is address
+  // space shared with the system's file cache, not memory of our own; SQLite
+  // caps it at its own compile-time limit. But a connection that finds the
+  // database changed since its last transaction unmaps the whole file, and
+  // each unmapping stops every thread of the process for a TLB flush: for a
+  // stream of small requests that costs more than the map saves.
+  if (mapped) exec("PRAGMA mmap_size=1073741824");
   rc = sqlite3_create_function_v2(db_, "wide_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                   nullptr, wide_sum_step, wide_sum_final, nullptr);
   if (rc != SQLITE_OK) fail(rc, "wide_sum");

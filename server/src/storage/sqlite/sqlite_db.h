@@ -52,7 +52,8 @@ class Db {
  public:
   // Opens (creating when missing) with WAL, synchronous=FULL and foreign keys,
   // and with wide_sum(x), a SUM that clamps instead of failing on overflow.
-  explicit Db(const std::string& path);
+  // `mapped`: reads map the file instead of copying pages in (see Db::Db).
+  explicit Db(const std::string& path, bool mapped = false);
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;

@@ -85,30 +85,31 @@ SqliteStore::SqliteStore(std::string path, SqliteEngine engine)
   engine_.add_repo<AttemptRepo, SqliteAttemptRepo>();
   auto db = std::make_unique<Db>(path_);
   migrate(*db, engine_.migrations());
-  release(std::move(db));
+  release(std::move(db), false);
 }
 
 SqliteStore::~SqliteStore() = default;
 
-std::unique_ptr<Db> SqliteStore::acquire() {
+std::unique_ptr<Db> SqliteStore::acquire(bool mapped) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!idle_.empty()) {
-      auto db = std::move(idle_.back());
-      idle_.pop_back();
+    auto& idle = mapped ? idle_mapped_ : idle_;
+    if (!idle.empty()) {
+      auto db = std::move(idle.back());
+      idle.pop_back();
       return db;
     }
   }
-  return std::make_unique<Db>(path_);
+  return std::make_unique<Db>(path_, mapped);
 }
 
-void SqliteStore::release(std::unique_ptr<Db> db) {
+void SqliteStore::release(std::unique_ptr<Db> db, bool mapped) {
   std::lock_guard<std::mutex> lock(mutex_);
-  idle_.push_back(std::move(db));
+  (mapped ? idle_mapped_ : idle_).push_back(std::move(db));
 }
 
-void SqliteStore::run(const char* begin, const std::function<void(Tx&)>& work) {
-  auto db = acquire();
+void SqliteStore::run(const char* begin, bool mapped, const std::function<void(Tx&)>& work) {
+  auto db = acquire(mapped);
   db->exec(begin);
   try {
     SqliteTx tx(*db, engine_);
@@ -121,13 +122,15 @@ void SqliteStore::run(const char* begin, const std::function<void(Tx&)>& work) {
       // The connection is in an unknown state: drop it rather than reuse it.
       throw;
     }
-    release(std::move(db));
+    release(std::move(db), mapped);
     throw;
   }
-  release(std::move(db));
+  release(std::move(db), mapped);
 }
 
-void SqliteStore::read(const std::function<void(Tx&)>& work) { run("BEGIN", work); }
+void SqliteStore::read(const std::function<void(Tx&)>& work) { run("BEGIN", false, work); }
+
+void SqliteStore::read_scan(const std::function<void(Tx&)>& work) { run("BEGIN", true, work); }
 
 // IMMEDIATE takes the write lock up front, so two writers never deadlock on
 // upgrading a read lock. Writers of this process queue in arrival order first:
@@ -147,7 +150,7 @@ void SqliteStore::write(const std::function<void(Tx&)>& work) {
       store.turn_changed_.notify_all();
     }
   } done{*this};
-  run("BEGIN IMMEDIATE", work);
+  run("BEGIN IMMEDIATE", false, work);
 }
 
 }  // namespace mv::storage::sqlite

@@ -26,17 +26,20 @@ class SqliteStore : public Store {
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   void read(const std::function<void(Tx&)>& work) override;
+  void read_scan(const std::function<void(Tx&)>& work) override;
   void write(const std::function<void(Tx&)>& work) override;
 
  private:
-  std::unique_ptr<Db> acquire();
-  void release(std::unique_ptr<Db> db);
-  void run(const char* begin, const std::function<void(Tx&)>& work);
+  // A connection from the pool of mapped ones (report scans) or of plain ones.
+  std::unique_ptr<Db> acquire(bool mapped);
+  void release(std::unique_ptr<Db> db, bool mapped);
+  void run(const char* begin, bool mapped, const std::function<void(Tx&)>& work);
 
   std::string path_;
   SqliteEngine engine_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Db>> idle_;
+  std::vector<std::unique_ptr<Db>> idle_mapped_;
   // Writers of this process take their turns in the order they came.
   std::mutex turn_mutex_;
   std::condition_variable turn_changed_;
