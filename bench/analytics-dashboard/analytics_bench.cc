@@ -184,7 +184,7 @@ int run(int argc, char** argv) {
     // The same figures by a full scan: every sale line joined to its sale,
     // grouped by local day (and by item for the top sellers), as the routes
     // would have to without the stored totals.
-    mv::storage::sqlite::Db db(service.database_path());
+    mv::storage::sqlite::Db db(service.database_path(), /*mapped=*/true);
     int64_t week_start = (now + 3600000) / kDayMs * kDayMs - 3600000 - 6 * kDayMs;
     Figures dashboard_scan = time_each(scan_runs, [&] {
       mv::storage::sqlite::Query days(

@@ -195,7 +195,7 @@ int run(int argc, char** argv) {
 
     // The same figures by a plain full scan of the tables, straight on the
     // database file: every row read, none through an index.
-    mv::storage::sqlite::Db db(service.database_path());
+    mv::storage::sqlite::Db db(service.database_path(), /*mapped=*/true);
     int64_t from_ms = now - 30 * kDayMs;
     auto scan = [&](const char* sql, auto&& bind) {
       return time_each(scan_runs, [&] {

@@ -221,7 +221,7 @@ int run(int argc, char** argv) {
 
     // The same searches as a full scan: the page and its count by LIKE over
     // every item of the business, straight on the database file.
-    mv::storage::sqlite::Db db(service.database_path());
+    mv::storage::sqlite::Db db(service.database_path(), /*mapped=*/true);
     Figures scan = time_each(runs, [&](int i) {
       std::string like = "%" + searches[i] + "%";
       mv::storage::sqlite::Query page(
