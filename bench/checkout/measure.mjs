@@ -283,7 +283,12 @@ async function main() {
           'mercavolt-workspace',
           JSON.stringify({
             state: {
-              openTabs: [{ id: 'pos', title: 'POS' }],
+              // An owner's workspace always holds the dashboard; the
+              // checkout is the tab in front.
+              openTabs: [
+                { id: 'dashboard', title: 'Dashboard' },
+                { id: 'pos', title: 'POS' },
+              ],
               activeTabId: 'pos',
             },
             version: 0,
