@@ -200,7 +200,7 @@ int run(int argc, char** argv) {
     Figures first_in = time_each(runs, [&](int) {
       return dispatch_ok("/api/v1/inventory", {{"page", "1"}, {"limit", "20"}});
     });
-    print("first page of 20", first_in);
+    print("first page of 20", first_in, "   goal: p95 <= 2 ms");
 
     std::printf("\nThrough HTTP (one client, kept-alive connection):\n");
     Figures search = time_each(runs, [&](int i) {
@@ -217,7 +217,17 @@ int run(int argc, char** argv) {
     Figures first_page =
         time_each(runs, [&](int) { return get_ok("/api/v1/inventory?page=1&limit=20"); });
     first_page.cpu_p50 = first_page.cpu_p95 = 0;
-    print("GET /inventory?page=1&limit=20", first_page);
+    print("GET /inventory?page=1&limit=20", first_page, "   goal: p95 <= 2 ms");
+    // The last page and one in the middle: a page is read from the nearer end
+    // of the list, so the middle is the deepest any page reads.
+    const long long pages = (static_cast<long long>(items) + 19) / 20;
+    for (long long page : {pages, (pages + 1) / 2}) {
+      std::string path = "/api/v1/inventory?page=" + std::to_string(page) + "&limit=20";
+      Figures f = time_each(runs, [&](int) { return get_ok(path); });
+      f.cpu_p50 = f.cpu_p95 = 0;
+      std::string what = "GET /inventory?page=" + std::to_string(page) + "&limit=20";
+      print(what.c_str(), f, page == pages ? "   goal: p95 <= 2 ms" : "   (middle page)");
+    }
 
     // The same searches as a full scan: the page and its count by LIKE over
     // every item of the business, straight on the database file.

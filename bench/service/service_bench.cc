@@ -195,7 +195,7 @@ int run(int argc, char** argv) {
   double raw = raw_insert_rate(dir, seconds);
   std::printf("\nReference, same machine, same run:\n");
   std::printf("  %-40s %9.1f inserts/s\n", "direct SQLite insert (WAL, FULL, 1/tx)", raw);
-  std::printf("  %-40s %9.2f  (service POST rate / raw insert rate)\n", "ratio",
+  std::printf("  %-40s %9.2f  (service POST rate / raw insert rate)   goal: >= 0.5\n", "ratio",
               create.per_second / raw);
   for (const auto& [n, f] : sales) {
     std::string what = "POST /sales, " + std::to_string(n) + " client" + (n == 1 ? "" : "s");
@@ -203,16 +203,19 @@ int run(int argc, char** argv) {
                 f.per_second / raw);
   }
 
-  std::printf("\nPaged list latency as the table grows (1 client):\n");
+  std::printf(
+      "\nPaged list latency as the table grows (1 client; goal: every page p95 <= 2 ms):\n");
   for (int64_t size = 1000; size <= max_records; size *= 10) {
     fill_to(size);
     int64_t last = (size + 19) / 20;
     Figures f1 = load(port, 1, seconds / 2, paged(1));
     Figures fl = load(port, 1, seconds / 2, paged(last));
+    Figures fm = load(port, 1, seconds / 2, paged((last + 1) / 2));
     std::printf(
         "  %7lld records: first page p50 %6.2f ms p95 %6.2f ms | last page p50 %6.2f ms "
-        "p95 %6.2f ms\n",
-        static_cast<long long>(size), f1.p50_ms, f1.p95_ms, fl.p50_ms, fl.p95_ms);
+        "p95 %6.2f ms | middle page p50 %6.2f ms p95 %6.2f ms\n",
+        static_cast<long long>(size), f1.p50_ms, f1.p95_ms, fl.p50_ms, fl.p95_ms, fm.p50_ms,
+        fm.p95_ms);
   }
 
   service.stop();

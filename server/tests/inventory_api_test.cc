@@ -169,6 +169,41 @@ TEST_F(InventoryApi, ADeletedItemLeavesListsSearchAndLookup) {
   create("Bournvita 2", {{"barcode", "4006381333931"}, {"barcodeSource", "MANUFACTURER"}});
 }
 
+// Pages past the middle are read from the end of the list, and the totals
+// of the whole list and of a branch come from counts kept as items are added,
+// removed and moved: each page must be its slice of the whole, and the totals
+// must follow.
+TEST_F(InventoryApi, EveryPageIsItsSliceOfTheWholeListAndTheTotalsFollowRemovalsAndMoves) {
+  Reply second =
+      api_->post("/api/v1/branches", {{"branchName", "Yaba"}, {"location", "Lagos"}}, token_);
+  std::string yaba = second.body["data"]["_id"];
+  std::vector<std::string> ids;
+  for (int i = 0; i < 11; ++i) ids.push_back(create("Item " + std::to_string(i))["_id"]);
+  auto check_pages = [&](const std::string& filter, int64_t total) {
+    json whole = list("?limit=100" + filter);
+    ASSERT_EQ(whole["meta"]["total"], total) << filter;
+    for (int limit : {1, 3, 4, 11}) {
+      std::vector<std::string> joined;
+      for (int page = 1; page <= total / limit + 2; ++page) {
+        json p = list("?page=" + std::to_string(page) + "&limit=" + std::to_string(limit) + filter);
+        EXPECT_EQ(p["meta"]["total"], total) << filter << " limit " << limit;
+        for (const auto& n : names(p)) joined.push_back(n);
+      }
+      EXPECT_EQ(joined, names(whole)) << filter << " limit " << limit;
+    }
+  };
+  check_pages("", 11);
+  ASSERT_EQ(api_->del("/api/v1/inventory/" + ids[3], token_).status, 200);
+  ASSERT_EQ(api_->patch("/api/v1/inventory/" + ids[7], {{"branchId", yaba}}, token_).status, 200);
+  ASSERT_EQ(api_->patch("/api/v1/inventory/" + ids[8], {{"totalQuantity", 3}}, token_).status, 200);
+  check_pages("", 10);
+  check_pages("&branchId=" + biz_.first_branch_id, 9);
+  check_pages("&branchId=" + yaba, 1);
+  ASSERT_EQ(api_->del("/api/v1/inventory/" + ids[7], token_).status, 200);
+  check_pages("&branchId=" + yaba, 0);
+  check_pages("", 9);
+}
+
 TEST_F(InventoryApi, BarcodeLookupFindsTheItemOr404) {
   create("Milo", {{"barcode", "5012345678900"}, {"barcodeSource", "MANUFACTURER"}});
   Reply found = api_->get("/api/v1/inventory/lookup/barcode/5012345678900", token_);

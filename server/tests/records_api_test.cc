@@ -78,6 +78,56 @@ TEST_F(RecordsApi, CategoriesPageWithMetaOrComeAsAPlainListForSelectors) {
   EXPECT_EQ(beyond.body["meta"]["lastPage"], 3);
 }
 
+// Pages past the middle are read from the end of the list, and the total
+// comes from a count kept as categories come and go: every page must still
+// show exactly its slice of the whole list, and the total follow deletions.
+TEST_F(RecordsApi, EveryCategoryPageIsItsSliceOfTheWholeListAndTheTotalFollowsDeletes) {
+  Registered b = register_business("catpages");
+  Registered other = register_business("catother");
+  const std::string& t = b.owner.access;
+  std::vector<std::string> ids;
+  for (int i = 0; i < 23; ++i) {
+    // Mixed case and out of order, so the order is the name's, ignoring case.
+    std::string name = std::string(i % 2 ? "item " : "Item ") + char('a' + (i * 7) % 23);
+    Reply r = api_->post("/api/v1/categories/business", {{"name", name}}, t);
+    ASSERT_EQ(r.status, 201) << r.raw;
+    ids.push_back(r.body["data"]["_id"]);
+  }
+  ASSERT_EQ(
+      api_->post("/api/v1/categories/business", {{"name", "Theirs"}}, other.owner.access).status,
+      201);
+  auto whole = [&] {
+    std::vector<std::string> out;
+    for (const auto& row : api_->get("/api/v1/categories/business", t).body)
+      out.push_back(row["name"]);
+    return out;
+  };
+  auto check_pages = [&](size_t total) {
+    std::vector<std::string> all = whole();
+    ASSERT_EQ(all.size(), total);
+    for (int limit : {1, 4, 7, 23, 100}) {
+      std::vector<std::string> joined;
+      for (int page = 1; page <= static_cast<int>(total) / limit + 2; ++page) {
+        Reply r = api_->get("/api/v1/categories/business?page=" + std::to_string(page) +
+                                "&limit=" + std::to_string(limit),
+                            t);
+        ASSERT_EQ(r.status, 200) << r.raw;
+        EXPECT_EQ(r.body["meta"]["total"], total) << limit;
+        for (const auto& row : r.body["data"]) joined.push_back(row["name"]);
+      }
+      EXPECT_EQ(joined, all) << "limit " << limit;
+    }
+  };
+  check_pages(23);
+  for (size_t i : {0u, 5u, 22u}) {
+    ASSERT_EQ(api_->del("/api/v1/categories/business/" + ids[i], t).status, 200);
+  }
+  check_pages(20);
+  EXPECT_EQ(api_->get("/api/v1/categories/business?page=1&limit=5", other.owner.access)
+                .body["meta"]["total"],
+            1);
+}
+
 TEST_F(RecordsApi, CategoriesAreListedByNameIgnoringCase) {
   Registered b = register_business("catcase");
   const std::string& t = b.owner.access;

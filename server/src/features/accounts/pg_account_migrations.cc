@@ -148,12 +148,38 @@ CREATE TABLE attempt_counts (
 CREATE INDEX attempt_counts_by_last ON attempt_counts(last_at);
 )SQL";
 
+// A category list's page states how many categories the business has;
+// counting them on every page read the whole list. The count is kept as
+// categories come and go.
+const char* const kCategoryCounts = R"SQL(
+CREATE TABLE category_counts (
+  business_id TEXT PRIMARY KEY,
+  total BIGINT NOT NULL
+);
+INSERT INTO category_counts(business_id, total)
+  SELECT business_id, COUNT(*) FROM categories GROUP BY business_id;
+CREATE FUNCTION category_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    INSERT INTO category_counts(business_id, total) VALUES (NEW.business_id, 1)
+      ON CONFLICT (business_id) DO UPDATE SET total = category_counts.total + 1;
+  ELSE
+    UPDATE category_counts SET total = total - 1 WHERE business_id = OLD.business_id;
+  END IF;
+  RETURN NULL;
+END;
+$$;
+CREATE TRIGGER category_counts_follow AFTER INSERT OR DELETE ON categories
+FOR EACH ROW EXECUTE FUNCTION category_counts_follow();
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> account_migrations() {
   return {
       {1, kFoundingTables},
       {2, kAttemptCounts},
+      {3, kCategoryCounts},
   };
 }
 

@@ -144,12 +144,32 @@ CREATE TABLE attempt_counts (
 CREATE INDEX attempt_counts_by_last ON attempt_counts(last_at);
 )SQL";
 
+// A category list's page states how many categories the business has;
+// counting them on every page read the whole list. The count is kept as
+// categories come and go.
+const char* const kCategoryCounts = R"SQL(
+CREATE TABLE category_counts (
+  business_id TEXT PRIMARY KEY,
+  total INTEGER NOT NULL
+) WITHOUT ROWID;
+INSERT INTO category_counts(business_id, total)
+  SELECT business_id, COUNT(*) FROM categories GROUP BY business_id;
+CREATE TRIGGER categories_count_insert AFTER INSERT ON categories BEGIN
+  INSERT INTO category_counts(business_id, total) VALUES (new.business_id, 1)
+    ON CONFLICT(business_id) DO UPDATE SET total = total + 1;
+END;
+CREATE TRIGGER categories_count_delete AFTER DELETE ON categories BEGIN
+  UPDATE category_counts SET total = total - 1 WHERE business_id = old.business_id;
+END;
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> account_migrations() {
   return {
       {1, kFoundingTables, 1},
       {2, kAttemptCounts},
+      {3, kCategoryCounts},
   };
 }
 

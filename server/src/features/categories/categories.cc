@@ -22,14 +22,15 @@ CategoryPage list_categories(storage::Tx& tx, const Actor& actor,
   auto& repo = tx.get<storage::CategoryRepo>();
   CategoryPage out;
   int64_t total = repo.count(actor.business_id, search);
-  out.rows = repo.list(actor.business_id, search, page.offset(), page.limit);
+  out.rows =
+      repo.list(actor.business_id, search, domain::page_window(total, page.offset(), page.limit));
   out.meta = page_meta(total, page);
   return out;
 }
 
 std::vector<storage::CategoryRow> all_categories(storage::Tx& tx, const Actor& actor,
                                                  const std::optional<std::string>& search) {
-  return tx.get<storage::CategoryRepo>().list(actor.business_id, search, 0, -1);
+  return tx.get<storage::CategoryRepo>().list(actor.business_id, search, {0, -1, false});
 }
 
 storage::CategoryRow create_category(storage::Tx& tx, Deps& deps, const Actor& actor,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "domain/page_window.h"
+
 namespace mv::storage {
 
 struct CategoryRow {
@@ -24,11 +26,12 @@ class CategoryRepo {
   virtual void insert(const CategoryRow& row) = 0;
   virtual std::optional<CategoryRow> find(const std::string& business_id,
                                           const std::string& id) = 0;
-  // Ordered by name; `limit` < 0 means all. `search` (none: every category)
-  // is a substring of the name, ASCII letters in any case.
+  // Ordered by name; a window taking < 0 rows means all. `search` (none:
+  // every category) is a substring of the name, ASCII letters in any case.
   virtual std::vector<CategoryRow> list(const std::string& business_id,
-                                        const std::optional<std::string>& search, int64_t offset,
-                                        int64_t limit) = 0;
+                                        const std::optional<std::string>& search,
+                                        const domain::PageWindow& window) = 0;
+  // Without a search, answered from the kept count.
   virtual int64_t count(const std::string& business_id,
                         const std::optional<std::string>& search) = 0;
   virtual bool name_taken(const std::string& business_id, const std::string& name,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,26 +46,34 @@ class PgCategoryRepo : public CategoryRepo {
   }
 
   std::vector<CategoryRow> list(const std::string& business_id,
-                                const std::optional<std::string>& search, int64_t offset,
-                                int64_t limit) override {
+                                const std::optional<std::string>& search,
+                                const domain::PageWindow& window) override {
     // Names compare with ASCII letters folded, as SQLite's NOCASE and the
     // unique index on categories do; a NULL limit is PostgreSQL's "no limit"
     // (a negative one is an error there).
     int next = 0;
     // The WHERE first: it decides the numbers of the placeholders after it.
     std::string where = category_where(search, &next);
-    std::string sql = "SELECT " MV_CATEGORY_COLUMNS " FROM categories" + where +
-                      " ORDER BY lower(name COLLATE \"C\"), id COLLATE \"C\" LIMIT $" +
-                      std::to_string(next) + " OFFSET $" + std::to_string(next + 1);
+    std::string sql =
+        "SELECT " MV_CATEGORY_COLUMNS " FROM categories" + where +
+        (window.from_end ? " ORDER BY lower(name COLLATE \"C\") DESC, id COLLATE \"C\" DESC"
+                         : " ORDER BY lower(name COLLATE \"C\"), id COLLATE \"C\"") +
+        " LIMIT $" + std::to_string(next) + " OFFSET $" + std::to_string(next + 1);
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, search);
-    q.bind(limit < 0 ? std::nullopt : std::optional<int64_t>(limit)).bind(offset);
+    q.bind(window.take < 0 ? std::nullopt : std::optional<int64_t>(window.take)).bind(window.skip);
     std::vector<CategoryRow> out;
     while (q.next()) out.push_back(read_category(q));
+    if (window.from_end) std::reverse(out.begin(), out.end());
     return out;
   }
 
   int64_t count(const std::string& business_id, const std::optional<std::string>& search) override {
+    if (!search) {
+      Query q(db_, "SELECT total FROM category_counts WHERE business_id = $1");
+      q.bind(business_id);
+      return q.next() ? q.int64(0) : 0;
+    }
     int next = 0;
     std::string sql = "SELECT COUNT(*) FROM categories" + category_where(search, &next);
     Query q(db_, sql.c_str());

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,19 +42,27 @@ class SqliteCategoryRepo : public CategoryRepo {
   }
 
   std::vector<CategoryRow> list(const std::string& business_id,
-                                const std::optional<std::string>& search, int64_t offset,
-                                int64_t limit) override {
+                                const std::optional<std::string>& search,
+                                const domain::PageWindow& window) override {
     std::string sql = "SELECT " MV_CATEGORY_COLUMNS " FROM categories" + category_where(search) +
-                      " ORDER BY name COLLATE NOCASE, id LIMIT ? OFFSET ?";
+                      (window.from_end ? " ORDER BY name COLLATE NOCASE DESC, id DESC"
+                                       : " ORDER BY name COLLATE NOCASE, id") +
+                      " LIMIT ? OFFSET ?";
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, search);
-    q.bind(limit).bind(offset);
+    q.bind(window.take).bind(window.skip);
     std::vector<CategoryRow> out;
     while (q.next()) out.push_back(read_category(q));
+    if (window.from_end) std::reverse(out.begin(), out.end());
     return out;
   }
 
   int64_t count(const std::string& business_id, const std::optional<std::string>& search) override {
+    if (!search) {
+      Query q(db_, "SELECT total FROM category_counts WHERE business_id = ?");
+      q.bind(business_id);
+      return q.next() ? q.int64(0) : 0;
+    }
     std::string sql = "SELECT COUNT(*) FROM categories" + category_where(search);
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, search);

@@ -193,8 +193,8 @@ ItemPage list_items(storage::Tx& tx, const Actor& actor, const storage::Inventor
   ItemPage out;
   int64_t total = tx.get<storage::InventoryRepo>().count(actor.business_id, filter);
   out.meta = page_meta(total, page);
-  out.rows =
-      tx.get<storage::InventoryRepo>().list(actor.business_id, filter, page.offset(), page.limit);
+  out.rows = tx.get<storage::InventoryRepo>().list(
+      actor.business_id, filter, domain::page_window(total, page.offset(), page.limit));
   return out;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "domain/page_window.h"
+
 namespace mv::storage {
 
 // One package type of an item: count held, pieces in one package (sent twice
@@ -57,6 +59,11 @@ struct InventoryFilter {
   std::optional<std::string> barcode_source;
 };
 
+// A filter naming at most a branch: its count is kept as items are written.
+inline bool branch_only(const InventoryFilter& f) {
+  return !f.category && !f.search && !f.has_barcode && !f.barcode_source;
+}
+
 // One stock adjustment, kept as the item's history.
 struct StockAdjustmentRow {
   std::string id;
@@ -87,10 +94,12 @@ class InventoryRepo {
                                                const std::string& id) = 0;
   virtual std::optional<InventoryItemRow> find_by_barcode(const std::string& business_id,
                                                           const std::string& barcode) = 0;
-  // Newest first.
+  // Newest first; the window says which rows and from which end they are read.
   virtual std::vector<InventoryItemRow> list(const std::string& business_id,
-                                             const InventoryFilter& filter, int64_t offset,
-                                             int64_t limit) = 0;
+                                             const InventoryFilter& filter,
+                                             const domain::PageWindow& window) = 0;
+  // Answered from the kept counts when the filter names no more than a
+  // branch, without reading the items.
   virtual int64_t count(const std::string& business_id, const InventoryFilter& filter) = 0;
   // Writes every column of the row.
   virtual void update(const InventoryItemRow& row) = 0;

@@ -119,12 +119,57 @@ CREATE INDEX inventory_items_in_stock ON inventory_items(business_id, name, id)
   WHERE deleted_at IS NULL AND total_quantity_q > 0;
 )SQL";
 
+// A list's page states how many items it holds; counting the live items of a
+// business on every page read each one of them. Counts per branch are kept as
+// items are added, removed or moved, for the lists that filter by no more
+// than a branch.
+const char* const kLiveCounts = R"SQL(
+CREATE TABLE inventory_live_counts (
+  business_id TEXT COLLATE "C" NOT NULL,
+  branch_id TEXT COLLATE "C" NOT NULL,
+  live BIGINT NOT NULL,
+  PRIMARY KEY (business_id, branch_id)
+);
+INSERT INTO inventory_live_counts(business_id, branch_id, live)
+  SELECT business_id, branch_id, COUNT(*) FROM inventory_items WHERE deleted_at IS NULL
+  GROUP BY business_id, branch_id;
+CREATE FUNCTION inventory_live_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP <> 'INSERT' THEN
+    IF OLD.deleted_at IS NULL THEN
+      UPDATE inventory_live_counts SET live = live - 1
+        WHERE business_id = OLD.business_id AND branch_id = OLD.branch_id;
+    END IF;
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    IF NEW.deleted_at IS NULL THEN
+      INSERT INTO inventory_live_counts(business_id, branch_id, live)
+        VALUES (NEW.business_id, NEW.branch_id, 1)
+        ON CONFLICT (business_id, branch_id)
+        DO UPDATE SET live = inventory_live_counts.live + 1;
+    END IF;
+  END IF;
+  RETURN NULL;
+END;
+$$;
+CREATE TRIGGER inventory_live_counts_follow AFTER INSERT OR DELETE ON inventory_items
+FOR EACH ROW EXECUTE FUNCTION inventory_live_counts_follow();
+CREATE TRIGGER inventory_live_counts_move
+AFTER UPDATE OF business_id, branch_id, deleted_at ON inventory_items
+FOR EACH ROW
+WHEN (OLD.business_id IS DISTINCT FROM NEW.business_id
+      OR OLD.branch_id IS DISTINCT FROM NEW.branch_id
+      OR (OLD.deleted_at IS NULL) <> (NEW.deleted_at IS NULL))
+EXECUTE FUNCTION inventory_live_counts_follow();
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> inventory_migrations() {
   return {
       {1, kItems},
       {2, kExpiryAndStockIndexes},
+      {3, kLiveCounts},
   };
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -180,19 +181,31 @@ class PgInventoryRepo : public InventoryRepo {
   }
 
   std::vector<InventoryItemRow> list(const std::string& business_id, const InventoryFilter& f,
-                                     int64_t offset, int64_t limit) override {
+                                     const domain::PageWindow& window) override {
     int n = 0;
     std::string sql = "SELECT " MV_ITEM_COLUMNS + from_where(f, /*with_joins=*/true, n);
-    sql += " ORDER BY i.seq DESC LIMIT $" + std::to_string(n) + " OFFSET $" + std::to_string(n + 1);
+    sql += std::string(" ORDER BY i.seq") + (window.from_end ? " ASC" : " DESC") + " LIMIT $" +
+           std::to_string(n) + " OFFSET $" + std::to_string(n + 1);
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, f);
-    q.bind(limit).bind(offset);
+    q.bind(window.take).bind(window.skip);
     std::vector<InventoryItemRow> out;
     while (q.next()) out.push_back(read_item(q));
+    if (window.from_end) std::reverse(out.begin(), out.end());
     return out;
   }
 
   int64_t count(const std::string& business_id, const InventoryFilter& f) override {
+    if (branch_only(f)) {
+      Query q(db_, f.branch_id
+                       ? "SELECT COALESCE(SUM(live), 0)::bigint FROM inventory_live_counts WHERE "
+                         "business_id = $1 AND branch_id = $2"
+                       : "SELECT COALESCE(SUM(live), 0)::bigint FROM inventory_live_counts WHERE "
+                         "business_id = $1");
+      q.bind(business_id);
+      if (f.branch_id) q.bind(*f.branch_id);
+      return q.next() ? q.int64(0) : 0;
+    }
     int n = 0;
     std::string sql = "SELECT COUNT(*)" + from_where(f, /*with_joins=*/false, n);
     Query q(db_, sql.c_str());

@@ -198,6 +198,44 @@ CREATE INDEX inventory_items_in_stock ON inventory_items(
   WHERE deleted_at IS NULL AND total_quantity_q > 0;
 )SQL";
 
+// A list's page states how many items it holds; counting the live items of a
+// business on every page read each one of them. Counts per branch are kept as
+// items are added, removed or moved, for the lists that filter by no more
+// than a branch.
+const char* const kLiveCounts = R"SQL(
+CREATE TABLE inventory_live_counts (
+  business_id TEXT NOT NULL,
+  branch_id TEXT NOT NULL,
+  live INTEGER NOT NULL,
+  PRIMARY KEY (business_id, branch_id)
+) WITHOUT ROWID;
+INSERT INTO inventory_live_counts(business_id, branch_id, live)
+  SELECT business_id, branch_id, COUNT(*) FROM inventory_items WHERE deleted_at IS NULL
+  GROUP BY business_id, branch_id;
+CREATE TRIGGER inventory_items_count_insert AFTER INSERT ON inventory_items
+  WHEN new.deleted_at IS NULL BEGIN
+  INSERT INTO inventory_live_counts(business_id, branch_id, live)
+    VALUES (new.business_id, new.branch_id, 1)
+    ON CONFLICT(business_id, branch_id) DO UPDATE SET live = live + 1;
+END;
+CREATE TRIGGER inventory_items_count_delete AFTER DELETE ON inventory_items
+  WHEN old.deleted_at IS NULL BEGIN
+  UPDATE inventory_live_counts SET live = live - 1
+    WHERE business_id = old.business_id AND branch_id = old.branch_id;
+END;
+CREATE TRIGGER inventory_items_count_update
+  AFTER UPDATE OF business_id, branch_id, deleted_at ON inventory_items
+  WHEN old.business_id IS NOT new.business_id OR old.branch_id IS NOT new.branch_id
+    OR (old.deleted_at IS NULL) <> (new.deleted_at IS NULL) BEGIN
+  UPDATE inventory_live_counts SET live = live - 1
+    WHERE old.deleted_at IS NULL AND business_id = old.business_id
+      AND branch_id = old.branch_id;
+  INSERT INTO inventory_live_counts(business_id, branch_id, live)
+    SELECT new.business_id, new.branch_id, 1 WHERE new.deleted_at IS NULL
+    ON CONFLICT(business_id, branch_id) DO UPDATE SET live = live + 1;
+END;
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> inventory_migrations() {
@@ -207,6 +245,7 @@ std::vector<Migration> inventory_migrations() {
       {3, kPriceHistory},
       {4, kExpiryAndStockIndexes},
       {5, kCoveringExpiryAndStockIndexes},
+      {6, kLiveCounts},
   };
 }
 

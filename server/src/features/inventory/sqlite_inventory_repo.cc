@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -209,20 +210,22 @@ class SqliteInventoryRepo : public InventoryRepo {
   }
 
   std::vector<InventoryItemRow> list(const std::string& business_id, const InventoryFilter& f,
-                                     int64_t offset, int64_t limit) override {
+                                     const domain::PageWindow& window) override {
     std::vector<InventoryItemRow> out;
     auto range = scope(business_id);
     if (indexed_search(f) && !range) return out;
     // Newest first is the order of `seq`, which the search index yields as it
     // is (the low bits of its rowid), so a page of a search stops after its
     // last row instead of sorting every match.
+    const char* direction = window.from_end ? " ASC" : " DESC";
     std::string sql = "SELECT " MV_ITEM_COLUMNS + from_where(f, /*with_joins=*/true) +
-                      (indexed_search(f) ? " ORDER BY s.rowid DESC" : " ORDER BY i.seq DESC") +
+                      (indexed_search(f) ? " ORDER BY s.rowid" : " ORDER BY i.seq") + direction +
                       " LIMIT ? OFFSET ?";
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, f, range.value_or(ScopeRange{0, 0}));
-    q.bind(limit).bind(offset);
+    q.bind(window.take).bind(window.skip);
     while (q.next()) out.push_back(read_item(q));
+    if (window.from_end) std::reverse(out.begin(), out.end());
     return out;
   }
 
@@ -234,6 +237,15 @@ class SqliteInventoryRepo : public InventoryRepo {
               "SELECT COUNT(*) FROM inventory_search WHERE inventory_search MATCH ? AND rowid "
               "BETWEEN ? AND ?");
       q.bind(fts_phrase(*f.search)).bind(range->low).bind(range->high);
+      return q.next() ? q.int64(0) : 0;
+    }
+    if (branch_only(f)) {
+      Query q(db_, f.branch_id ? "SELECT COALESCE(SUM(live), 0) FROM inventory_live_counts WHERE "
+                                 "business_id = ? AND branch_id = ?"
+                               : "SELECT COALESCE(SUM(live), 0) FROM inventory_live_counts WHERE "
+                                 "business_id = ?");
+      q.bind(business_id);
+      if (f.branch_id) q.bind(*f.branch_id);
       return q.next() ? q.int64(0) : 0;
     }
     std::string sql = "SELECT COUNT(*)" + from_where(f, /*with_joins=*/false);

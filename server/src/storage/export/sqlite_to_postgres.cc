@@ -20,7 +20,9 @@ namespace {
 bool skipped(const std::string& table) {
   return table == "family_migrations" || table == "schema_migrations" ||
          table == "service_values" || table.rfind("sqlite_", 0) == 0 ||
-         table.rfind("inventory_search", 0) == 0;
+         table.rfind("inventory_search", 0) == 0 ||
+         // Kept by triggers on each side, filled as the rows are copied.
+         table == "category_counts" || table == "inventory_live_counts";
 }
 
 std::string ident(const std::string& name) { return "\"" + name + "\""; }
