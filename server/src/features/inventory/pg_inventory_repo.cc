@@ -183,9 +183,14 @@ class PgInventoryRepo : public InventoryRepo {
   std::vector<InventoryItemRow> list(const std::string& business_id, const InventoryFilter& f,
                                      const domain::PageWindow& window) override {
     int n = 0;
-    std::string sql = "SELECT " MV_ITEM_COLUMNS + from_where(f, /*with_joins=*/true, n);
-    sql += std::string(" ORDER BY i.seq") + (window.from_end ? " ASC" : " DESC") + " LIMIT $" +
-           std::to_string(n) + " OFFSET $" + std::to_string(n + 1);
+    // The page's rows are picked by their `seq` first, then read with their
+    // branch and category: the rows a deep page steps over are never joined.
+    const std::string direction = window.from_end ? " ASC" : " DESC";
+    std::string sql = "SELECT " MV_ITEM_COLUMNS " FROM inventory_items i" MV_ITEM_JOINS
+                      " WHERE i.seq IN (SELECT i.seq" +
+                      from_where(f, /*with_joins=*/false, n) + " ORDER BY i.seq" + direction;
+    sql += " LIMIT $" + std::to_string(n) + " OFFSET $" + std::to_string(n + 1) +
+           ") ORDER BY i.seq" + direction;
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, f);
     q.bind(window.take).bind(window.skip);

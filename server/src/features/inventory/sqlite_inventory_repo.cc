@@ -217,10 +217,20 @@ class SqliteInventoryRepo : public InventoryRepo {
     // Newest first is the order of `seq`, which the search index yields as it
     // is (the low bits of its rowid), so a page of a search stops after its
     // last row instead of sorting every match.
-    const char* direction = window.from_end ? " ASC" : " DESC";
-    std::string sql = "SELECT " MV_ITEM_COLUMNS + from_where(f, /*with_joins=*/true) +
-                      (indexed_search(f) ? " ORDER BY s.rowid" : " ORDER BY i.seq") + direction +
-                      " LIMIT ? OFFSET ?";
+    const std::string direction = window.from_end ? " ASC" : " DESC";
+    std::string sql;
+    if (indexed_search(f)) {
+      sql = "SELECT " MV_ITEM_COLUMNS + from_where(f, /*with_joins=*/true) + " ORDER BY s.rowid" +
+            direction + " LIMIT ? OFFSET ?";
+    } else {
+      // The page's rows are picked by their `seq` from an index alone, then
+      // read with their branch and category: the rows a deep page steps over
+      // are never read.
+      sql = "SELECT " MV_ITEM_COLUMNS " FROM inventory_items i" MV_ITEM_JOINS
+            " WHERE i.seq IN (SELECT i.seq" +
+            from_where(f, /*with_joins=*/false) + " ORDER BY i.seq" + direction +
+            " LIMIT ? OFFSET ?) ORDER BY i.seq" + direction;
+    }
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, f, range.value_or(ScopeRange{0, 0}));
     q.bind(window.take).bind(window.skip);
