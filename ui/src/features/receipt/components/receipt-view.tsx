@@ -171,11 +171,7 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
               <Download size={14} aria-hidden />
               {exporting ? 'Exporting...' : 'Export PDF'}
             </button>
-            <button
-              type="button"
-              className="receipt-btn receipt-btn-print"
-              onClick={printNow}
-            >
+            <button type="button" className="receipt-btn receipt-btn-print" onClick={printNow}>
               <Printer size={14} aria-hidden />
               Print Receipt
             </button>
