@@ -9,7 +9,12 @@
 // page: the receipt counts as shown when the frame that first holds it has
 // been produced. Prints figures; passes or fails nothing.
 //
-//   node measure.mjs <repo-root> [--items N] [--runs N]
+//   node measure.mjs <repo-root> [--items N] [--runs N] [--trace DIR]
+//
+// --trace DIR records the timed sales in a Chromium performance trace
+// (DIR/trace.json, with a mark at each press and each receipt painted) and
+// a CPU profile of the page (DIR/page.cpuprofile); trace-summary.mjs reads
+// them back as where the time between the marks goes.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -25,6 +30,8 @@ const option = (name, fallback) => {
 };
 const ITEMS = option('--items', 100000);
 const RUNS = option('--runs', 60);
+const traceAt = rest.indexOf('--trace');
+const TRACE_DIR = traceAt >= 0 ? path.resolve(rest[traceAt + 1]) : null;
 const WARMUP = 5;
 
 const uiDir = path.join(root, 'ui');
@@ -311,6 +318,7 @@ async function main() {
       .getByRole('button', { name: /^Piece:/ });
     await piece.waitFor({ timeout: 60000 });
 
+    let profiler = null;
     const endToEnd = [];
     // Where the time goes: press to the request's start, the request itself
     // (a preflight included), and the answer to the receipt painted.
@@ -319,6 +327,22 @@ async function main() {
     const afterAnswer = [];
     const painting = [];
     for (let i = 0; i < WARMUP + RUNS; i++) {
+      if (TRACE_DIR && i === WARMUP) {
+        fs.mkdirSync(TRACE_DIR, { recursive: true });
+        profiler = await context.newCDPSession(page);
+        await profiler.send('Profiler.enable');
+        await profiler.send('Profiler.setSamplingInterval', { interval: 100 });
+        await profiler.send('Profiler.start');
+        await browser.startTracing(page, {
+          path: path.join(TRACE_DIR, 'trace.json'),
+          categories: [
+            'devtools.timeline',
+            'disabled-by-default-devtools.timeline',
+            'blink.user_timing',
+            'v8.execute',
+          ],
+        });
+      }
       // A plain click on the button, wherever the layout puts it at this size.
       await piece.evaluate((b) => b.click());
       await page.locator('[data-line]').first().waitFor();
@@ -330,6 +354,7 @@ async function main() {
             );
             if (!button) return fail(new Error('no CHECKOUT & PRINT button'));
             const shown = () => document.querySelector('#printable-receipt');
+            performance.mark('checkout-press');
             const t0 = performance.now();
             performance.clearResourceTimings();
             const observer = new MutationObserver(() => {
@@ -342,6 +367,7 @@ async function main() {
               requestAnimationFrame(() =>
                 setTimeout(() => {
                   const total = performance.now() - t0;
+                  performance.mark('checkout-painted');
                   const post = performance
                     .getEntriesByType('resource')
                     .filter((r) => /\/sales$/.test(r.name))
@@ -376,6 +402,11 @@ async function main() {
       await page.getByRole('button', { name: 'Close', exact: true }).click();
       await page.locator('#printable-receipt').waitFor({ state: 'detached' });
     }
+    if (profiler) {
+      await browser.stopTracing();
+      const { profile } = await profiler.send('Profiler.stop');
+      fs.writeFileSync(path.join(TRACE_DIR, 'page.cpuprofile'), JSON.stringify(profile));
+    }
     // Let the last access-log lines arrive.
     await new Promise((ok) => setTimeout(ok, 200));
     const service = saleTimes.slice(WARMUP);
@@ -388,7 +419,7 @@ async function main() {
       console.log(
         `  ${what.padEnd(44)} p50 ${f.p50.toFixed(2).padStart(7)} ms  p95 ${f.p95.toFixed(2).padStart(7)} ms${goal}`,
       );
-    row('press to receipt shown (Chromium)', e, '   (goal: p95 <= 60 ms)');
+    row('press to receipt shown (Chromium)', e, '   (goal: p95 <= 25 ms)');
     row('POST /sales inside the service', s);
     if (request.length === endToEnd.length) {
       row('  of which: press to request sent', percentiles(beforeRequest));

@@ -24,6 +24,7 @@ import {
 import { getBusinessCategories, type BusinessCategory } from '@/core/reference/category-service';
 import { readCategoryList } from '@/core/reference/use-reference-lists';
 import { useAuthStore } from '@/core/session/auth-store';
+import { afterPaint } from '@/core/ui/after-paint';
 import { Modal } from '@/core/ui/modal';
 import { readCache, writeCache } from '@/offline/cache/local-cache';
 import { submitSale } from '@/offline/queues/offline-sales-queue';
@@ -323,9 +324,11 @@ export default function CheckoutPage({ isActive = true, setRibbonAction }: Check
     }
     const record = buildSaleRecord(transaction);
     submitting.current = true;
+    // The sale goes out first; "PROCESSING…" is drawn while it is on its way.
+    const sent = submitSale(record, displayItems(from.cart));
     patch({ submitting: true });
     try {
-      const result = await submitSale(record, displayItems(from.cart));
+      const result = await sent;
       let sale = result.sale as Sale;
       if (result.pending) {
         // The provisional sale's total leaves the order-wide discount in; the
@@ -340,7 +343,8 @@ export default function CheckoutPage({ isActive = true, setRibbonAction }: Check
       setState((s) => ({ ...resetTransaction(s), receipt: sale, submitting: false }));
       setPackageChoice(null);
       if (!result.pending) toast.success(SALE_COMPLETED_TEXT);
-      void loadProducts(true);
+      // The new stock figures are not needed before the receipt is on screen.
+      afterPaint(() => void loadProducts(true));
     } catch (err) {
       toast.error(errorMessage(err, CHECKOUT_FAILED_TEXT));
       patch({ submitting: false });

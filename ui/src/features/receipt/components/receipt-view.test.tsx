@@ -1,3 +1,5 @@
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { formatNaira } from '@/core/format';
@@ -20,9 +22,14 @@ beforeEach(() => {
   });
   document.title = 'Mercavolt';
 });
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
 
 const paper = () => document.getElementById('printable-receipt')!;
+const pageRule = () => document.querySelector('style[data-receipt-page]')?.textContent ?? null;
+const PAGE_RULE = /^@page \{ size: 80mm \d+mm; margin: 0; \}$/;
 
 describe('receipt view', () => {
   it('prints with the document titled after the invoice, then puts the title back', () => {
@@ -130,5 +137,68 @@ describe('receipt view', () => {
     render(<ReceiptView sale={{ _id: 's3' }} onClose={onClose} />);
     fireEvent.click(screen.getByText('Close'));
     expect(onClose).toHaveBeenCalledOnce();
+  });
+
+  it.each([
+    ['the "Print Receipt" button', () => fireEvent.click(screen.getByText('Print Receipt'))],
+    ['Enter', () => fireEvent.keyDown(window, { key: 'Enter' })],
+    ['a print started elsewhere', () => window.dispatchEvent(new Event('beforeprint'))],
+  ])('a print by %s right after the receipt opens finds the page sized', (_how, start) => {
+    const rules: (string | null)[] = [];
+    render(
+      <ReceiptView
+        sale={{ _id: 's4', invoiceNo: 'INV-0043' }}
+        onClose={() => undefined}
+        print={() => rules.push(pageRule())}
+      />,
+    );
+    start();
+    if (rules.length === 0) rules.push(pageRule());
+    expect(rules).toHaveLength(1);
+    expect(rules[0]).toMatch(PAGE_RULE);
+  });
+
+  it('sizes the page and takes the focus once on screen, and drops the size on closing', async () => {
+    const { unmount } = render(<ReceiptView sale={{ _id: 's5' }} onClose={() => undefined} />);
+    const card = screen.getByRole('dialog', { name: 'Receipt' });
+    await vi.waitFor(() => {
+      expect(pageRule()).toMatch(PAGE_RULE);
+      expect(document.activeElement).toBe(card);
+    });
+    expect(document.querySelectorAll('style[data-receipt-page]')).toHaveLength(1);
+    unmount();
+    expect(pageRule()).toBeNull();
+  });
+
+  it('converts a logo once: opened again, the receipt shows the converted logo at once', async () => {
+    // A 1 × 1 PNG, served over real HTTP, counting how often it is asked for.
+    const png = Buffer.from(
+      'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==',
+      'base64',
+    );
+    let served = 0;
+    const server = createServer((_req, res) => {
+      served += 1;
+      res.writeHead(200, { 'Content-Type': 'image/png' });
+      res.end(png);
+    });
+    await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
+    try {
+      const logo = `http://127.0.0.1:${(server.address() as AddressInfo).port}/ade-logo.png`;
+      const converted = `data:image/png;base64,${png.toString('base64')}`;
+      useAuthStore.setState({ businessProfile: { data: { name: 'Ade Stores', logo } } });
+      const img = () => paper().querySelector('img')!.getAttribute('src');
+
+      const first = render(<ReceiptView sale={{ _id: 's6' }} onClose={() => undefined} />);
+      expect(img()).toBe(logo);
+      await vi.waitFor(() => expect(img()).toBe(converted));
+      first.unmount();
+
+      render(<ReceiptView sale={{ _id: 's7' }} onClose={() => undefined} />);
+      expect(img()).toBe(converted);
+      expect(served).toBe(1);
+    } finally {
+      await new Promise<void>((ok) => server.close(() => ok()));
+    }
   });
 });

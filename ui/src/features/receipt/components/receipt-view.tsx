@@ -1,10 +1,19 @@
 import { Download, Printer } from 'lucide-react';
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type RefObject,
+} from 'react';
 import { createPortal } from 'react-dom';
 import productLogo from '@/core/assets/logo.png';
 import { formatNaira } from '@/core/format';
 import type { Sale } from '@/core/records/sales/sale';
 import { useAuthStore } from '@/core/session/auth-store';
+import { afterPaint } from '@/core/ui/after-paint';
 import { SCREEN_LOGO_FALLBACK, logoToDataUrl } from '../lib/logo-data-url';
 import {
   PRINTABLE_RECEIPT_ID,
@@ -24,35 +33,58 @@ export interface ReceiptViewProps {
   print?: () => void;
 }
 
+// The logos converted so far, by source: a receipt opened again shows the
+// converted logo at once instead of converting it on every sale.
+const convertedLogos = new Map<string, string>();
+
 /** Until the conversion finishes, and when it fails, the unconverted source is shown. */
 function useLogoDataUrl(src: string): string {
   const [converted, setConverted] = useState<{ src: string; url: string } | null>(null);
   useEffect(() => {
+    if (convertedLogos.has(src)) return;
     let live = true;
     void logoToDataUrl(src, SCREEN_LOGO_FALLBACK).then((url) => {
+      if (url.startsWith('data:')) convertedLogos.set(src, url);
       if (live) setConverted({ src, url });
     });
     return () => {
       live = false;
     };
   }, [src]);
-  return converted?.src === src ? converted.url : src;
+  if (converted?.src === src) return converted.url;
+  return convertedLogos.get(src) ?? src;
 }
 
 /**
  * While the receipt is open the printed page is sized to it: 80 mm wide and
- * exactly as long as the receipt, whoever starts the printing.
+ * exactly as long as the receipt, whoever starts the printing. Measuring lays
+ * a copy of the receipt out, so it waits until the receipt is on screen;
+ * a print started before that (or from outside the receipt) measures first.
+ * Returns the function that sizes the page now if that has not happened yet.
  */
-function useReceiptPageSize(card: RefObject<HTMLDivElement | null>, deps: unknown[]): void {
+function useReceiptPageSize(card: RefObject<HTMLDivElement | null>, deps: unknown[]): () => void {
+  const sizeNow = useRef(() => {});
   useLayoutEffect(() => {
-    if (!card.current) return;
-    const style = document.createElement('style');
-    style.dataset.receiptPage = '';
-    style.textContent = receiptPageRule(measurePrintedHeightMm(card.current));
-    document.head.appendChild(style);
-    return () => style.remove();
+    let style: HTMLStyleElement | null = null;
+    const size = () => {
+      if (style || !card.current) return;
+      style = document.createElement('style');
+      style.dataset.receiptPage = '';
+      style.textContent = receiptPageRule(measurePrintedHeightMm(card.current));
+      document.head.appendChild(style);
+    };
+    sizeNow.current = size;
+    const cancel = afterPaint(size);
+    window.addEventListener('beforeprint', size);
+    return () => {
+      cancel();
+      window.removeEventListener('beforeprint', size);
+      style?.remove();
+      sizeNow.current = () => {};
+    };
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the caller lists what changes the receipt's length
   }, deps);
+  return useCallback(() => sizeNow.current(), []);
 }
 
 /**
@@ -71,17 +103,27 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
   const logoSource = values?.businessLogo ?? productLogo;
   const logo = useLogoDataUrl(logoSource);
   const card = useRef<HTMLDivElement>(null);
-  useReceiptPageSize(card, [values]);
+  const sizePage = useReceiptPageSize(card, [values]);
+  const printNow = () => {
+    if (!sale) return;
+    sizePage();
+    printReceipt(sale, print);
+  };
 
   // At the counter the receipt is driven from the keyboard: Enter prints
   // (unless a toolbar button has the focus, which then does its own work),
   // Escape closes. The card takes the focus so no key reaches the page below.
   const keys = useRef({ onClose, printNow: () => {} });
-  keys.current = { onClose, printNow: () => sale && printReceipt(sale, print) };
+  keys.current = { onClose, printNow };
   const open = Boolean(sale && values);
   useEffect(() => {
     if (!open) return;
-    card.current?.focus();
+    // Moving the focus lays the page out, so the card takes it once it is on
+    // screen (a frame later), as the checkout's fields keep it while a sale
+    // is on its way; this listener handles Enter and Escape meanwhile.
+    const cancelFocus = afterPaint(() => {
+      if (!card.current?.contains(document.activeElement)) card.current?.focus();
+    });
     const onKey = (e: KeyboardEvent) => {
       if (e.key === 'Escape') {
         e.preventDefault();
@@ -92,7 +134,10 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
       }
     };
     window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    return () => {
+      cancelFocus();
+      window.removeEventListener('keydown', onKey);
+    };
   }, [open]);
 
   if (!sale || !values) return null;
@@ -126,11 +171,7 @@ export function ReceiptView({ sale, onClose, print }: ReceiptViewProps) {
               <Download size={14} aria-hidden />
               {exporting ? 'Exporting...' : 'Export PDF'}
             </button>
-            <button
-              type="button"
-              className="receipt-btn receipt-btn-print"
-              onClick={() => printReceipt(sale, print)}
-            >
+            <button type="button" className="receipt-btn receipt-btn-print" onClick={printNow}>
               <Printer size={14} aria-hidden />
               Print Receipt
             </button>
