@@ -1,12 +1,16 @@
 // What the interface makes the web view load before the sign-in screen's
-// "Sign in to your POS business" is painted, and how big that is once
+// "Sign in to your POS business" is first painted, and how big that is once
 // Brotli-compressed (quality 11, as the host embeds its files).
 //
-// dist/ is served over loopback HTTP and opened in Chromium; an init script
-// marks the moment the text is painted in its own typeface (the frame that
-// shows it has been produced and the fonts it asked for have arrived), and the
-// page's resource timing says which files were requested before that moment. Each of those files is then read from dist/ and
-// compressed here.
+// dist/ is served over loopback HTTP and opened in Chromium. An init script
+// marks the end of the first frame that shows the text: whatever that frame
+// needed (documents, scripts, stylesheets, and every typeface its layout
+// asked for, webfonts included, whether or not they had arrived) was
+// requested before that moment. The page's resource timing says which files
+// those were; each is read from dist/ and compressed here. Typefaces still
+// loading at that frame are waited for, and counted; files first requested
+// after it (a webfont the interface asks for once the screen is up, chunks
+// fetched ahead for later screens) are listed but not counted.
 //
 //   node measure.mjs <dist-dir> <ui-dir> <reference-bytes>
 import fs from 'node:fs';
@@ -77,15 +81,16 @@ try {
       observer.disconnect();
       // A task queued from inside requestAnimationFrame runs after that frame
       // is produced. The first frame with the text has laid it out and so
-      // asked for its typefaces; the screen is painted as designed once they
-      // have arrived and one more frame has been produced.
-      const afterFrame = (then) => requestAnimationFrame(() => setTimeout(then, 0));
-      afterFrame(async () => {
-        await document.fonts.ready;
-        afterFrame(() => {
-          window.__signInPaintedAt = performance.now();
-        });
-      });
+      // asked for its typefaces; any of them still loading then are awaited
+      // so that the run ends with the screen as that frame meant it.
+      requestAnimationFrame(() =>
+        setTimeout(async () => {
+          const frameAt = performance.now();
+          const loading = [...document.fonts].filter((face) => face.status === 'loading');
+          await Promise.allSettled(loading.map((face) => face.loaded));
+          window.__signInPaintedAt = frameAt;
+        }, 0),
+      );
     });
     observer.observe(document, { childList: true, subtree: true, characterData: true });
   }, TEXT);
@@ -93,6 +98,8 @@ try {
   await page.waitForFunction(() => window.__signInPaintedAt !== undefined, null, {
     timeout: 60000,
   });
+  // A moment more, so that what comes after the paint shows in the listing.
+  await page.waitForTimeout(1500);
   loaded = await page.evaluate(() => {
     const paintedAt = window.__signInPaintedAt;
     // The page icon is for a browser's tab strip; the host keeps no icon
@@ -138,7 +145,7 @@ console.log(`loaded before "${TEXT}" is painted (Brotli q11):`);
 for (const r of rows) console.log(line(r.name, r.raw, r.br));
 console.log(line('total', raw, total));
 console.log(`reference build: ${reference.toLocaleString('en')} br`);
-console.log(`ratio: ${(total / reference).toFixed(3)} (goal ≤ 0.35)`);
+console.log(`ratio: ${(total / reference).toFixed(3)} (goal ≤ 0.20)`);
 
 // The chart library's chunk, found by a message of its own that minifying
 // keeps. It belongs to the pages that draw charts and must not be in the

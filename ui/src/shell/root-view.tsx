@@ -1,7 +1,9 @@
 import { lazy, Suspense, useEffect, useRef, useState } from 'react';
+import { preloadSharedViews } from '@/core/modules/shared-views';
 import { Toaster } from '@/core/notify/toaster';
 import { useAuthStore } from '@/core/session/auth-store';
 import type { User } from '@/core/session/user';
+import { loadWebfontAfterPaint } from '@/core/ui/webfont';
 import { ForcedPasswordChange, SignedOutScreen, type NavigateFn } from '@/features/auth';
 import { attachQueueOnlineListeners, replayOfflineQueues } from '@/offline/queues/queue-triggers';
 import { attachSyncConnectivityListeners, syncDown } from '@/offline/sync/sync-service';
@@ -40,6 +42,18 @@ function startSignInWork(user: User | null): void {
   const auth = useAuthStore.getState();
   auth.refreshSession().catch(report('Session refresh'));
   auth.loadBusinessProfile().catch(report('Business profile read'));
+  // The receipt and the other views kept out of the first load arrive before
+  // anyone rings up a sale or opens them.
+  whenIdle(() => void preloadSharedViews().catch(report('View prefetch')));
+}
+
+/** Runs `work` when the web view has nothing better to do (or soon, where it cannot tell). */
+function whenIdle(work: () => void): void {
+  if (typeof window.requestIdleCallback === 'function') {
+    window.requestIdleCallback(work, { timeout: 2_000 });
+  } else {
+    setTimeout(work, 500);
+  }
 }
 
 function LoadingPanel() {
@@ -94,6 +108,11 @@ export function RootView() {
     restoreStarted.current = true;
     void useAuthStore.getState().initAuth();
   }, []);
+
+  // The first real screen is committed: Inter may come now, not before.
+  useEffect(() => {
+    if (isAuthReady) loadWebfontAfterPaint();
+  }, [isAuthReady]);
 
   useEffect(() => {
     registerSyncStamp(useWorkspaceStore.getState().sync);

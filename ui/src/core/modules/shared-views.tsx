@@ -1,6 +1,7 @@
 import type { ComponentProps } from 'react';
 import type { ParkedCart, SharedViews } from './feature-module';
-import { sharedView } from './registry';
+import { isDeferredView } from './deferred-view';
+import { registeredModules, sharedView } from './registry';
 
 /**
  * The receipt overlay of whichever feature lends it; nothing while none is
@@ -29,4 +30,13 @@ export function useParkedCarts(): readonly ParkedCart[] {
 export function StaffPermissions() {
   const View = sharedView('staffPermissions');
   return View ? <View /> : null;
+}
+
+/**
+ * Fetches every lent view whose code stays out of the first load, so that a
+ * receipt or a settings section never waits for a download when it opens.
+ */
+export async function preloadSharedViews(): Promise<void> {
+  const views = registeredModules().flatMap((m) => Object.values(m.views ?? {}));
+  await Promise.all(views.filter(isDeferredView).map((view) => view.preload()));
 }

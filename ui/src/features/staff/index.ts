@@ -1,6 +1,5 @@
+import { deferredView } from '@/core/modules/deferred-view';
 import type { FeatureModule } from '@/core/modules/feature-module';
-
-import { StaffPermissionsSection } from './components/staff-permissions-section';
 
 const staff: FeatureModule = {
   id: 'staff',
@@ -17,7 +16,12 @@ const staff: FeatureModule = {
     },
   ],
   // The permission matrix is drawn inside the Settings page, as one of its sections.
-  views: { staffPermissions: StaffPermissionsSection },
+  // Its code is fetched when the workspace is idle, not before the sign-in screen.
+  views: {
+    staffPermissions: deferredView(() =>
+      import('./components/staff-permissions-section').then((m) => m.StaffPermissionsSection),
+    ),
+  },
 };
 
 export default staff;
