@@ -159,19 +159,6 @@ describe('token renewal', () => {
   });
 });
 
-describe('sending', () => {
-  it('hands the request, token included, to the transport within the call', () => {
-    void apiClient.post('/sales', { items: [] });
-    // Nothing awaited: work queued by the caller (a re-render) cannot go first.
-    expect(transport.requests).toHaveLength(1);
-    expect(transport.requests[0]).toMatchObject({
-      method: 'POST',
-      url: '/sales',
-      authorization: 'Bearer old-token',
-    });
-  });
-});
-
 describe('auth-exempt paths', () => {
   it.each([
     ['/auth/login', true],

@@ -138,19 +138,13 @@ export function refreshAccessToken(): Promise<boolean> {
   return current;
 }
 
-// Synchronous: the request then leaves within the call instead of a few
-// microtasks later, after whatever rendering the caller's state change queued.
-apiClient.interceptors.request.use(
-  (config) => {
-    const token = session.getAccessToken();
-    if (token && !isAuthExempt(config.url)) {
-      config.headers.set('Authorization', `Bearer ${token}`);
-    }
-    return config;
-  },
-  undefined,
-  { synchronous: true },
-);
+apiClient.interceptors.request.use((config) => {
+  const token = session.getAccessToken();
+  if (token && !isAuthExempt(config.url)) {
+    config.headers.set('Authorization', `Bearer ${token}`);
+  }
+  return config;
+});
 
 function showFailure(config: InternalAxiosRequestConfig | undefined, text: string): void {
   if (!config?.suppressToast) toast.error(text);
