@@ -178,6 +178,7 @@ TEST_F(InventoryApi, EveryPageIsItsSliceOfTheWholeListAndTheTotalsFollowRemovals
       api_->post("/api/v1/branches", {{"branchName", "Yaba"}, {"location", "Lagos"}}, token_);
   std::string yaba = second.body["data"]["_id"];
   std::vector<std::string> ids;
+  ids.reserve(11);
   for (int i = 0; i < 11; ++i) ids.push_back(create("Item " + std::to_string(i))["_id"]);
   auto check_pages = [&](const std::string& filter, int64_t total) {
     json whole = list("?limit=100" + filter);

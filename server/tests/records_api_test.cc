@@ -86,6 +86,7 @@ TEST_F(RecordsApi, EveryCategoryPageIsItsSliceOfTheWholeListAndTheTotalFollowsDe
   Registered other = register_business("catother");
   const std::string& t = b.owner.access;
   std::vector<std::string> ids;
+  ids.reserve(23);
   for (int i = 0; i < 23; ++i) {
     // Mixed case and out of order, so the order is the name's, ignoring case.
     std::string name = std::string(i % 2 ? "item " : "Item ") + char('a' + (i * 7) % 23);
