@@ -7,9 +7,9 @@
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CHROMIUM, requireChromium } from '@/core/test-support/live-service';
+import { launchChromium } from '@/core/test-support/live-service';
 
 const STYLES = dirname(fileURLToPath(import.meta.url));
 
@@ -33,11 +33,7 @@ async function show(body: string): Promise<void> {
 
 describe('the stylesheet in Chromium', () => {
   beforeAll(async () => {
-    requireChromium();
-    browser = await chromium.launch({
-      executablePath: CHROMIUM,
-      args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-    });
+    browser = await launchChromium();
     page = await browser.newPage({ viewport: { width: 800, height: 600 } });
   }, 60_000);
 

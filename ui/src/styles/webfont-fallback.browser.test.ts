@@ -8,9 +8,9 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CHROMIUM, requireChromium } from '@/core/test-support/live-service';
+import { launchChromium } from '@/core/test-support/live-service';
 
 const STYLES = dirname(fileURLToPath(import.meta.url));
 const interFile = (subset: string, weight: number) =>
@@ -50,11 +50,7 @@ let page: Page;
 
 describe('the fallback face beside Inter', () => {
   beforeAll(async () => {
-    requireChromium();
-    browser = await chromium.launch({
-      executablePath: CHROMIUM,
-      args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-    });
+    browser = await launchChromium();
     page = await browser.newPage({ viewport: { width: 800, height: 600 } });
     await page.setContent(`<!doctype html><html><head><style>${fallbackFaces()}</style></head>
       <body style="margin:0"></body></html>`);

@@ -10,6 +10,7 @@ import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { chromium, type Browser } from 'playwright-core';
 
 const UI_ROOT = resolve(fileURLToPath(new URL('.', import.meta.url)), '../../..');
 const SERVICE_BINARY = resolve(UI_ROOT, '../build/mercavolt-server');
@@ -34,6 +35,12 @@ export function requireChromium(): void {
   if (!existsSync(CHROMIUM)) {
     throw new Error(`Chromium is missing at ${CHROMIUM}: install Debian's chromium package`);
   }
+}
+
+/** Starts headless Chromium with the quiet flags, failing plainly when it is missing. */
+export function launchChromium(): Promise<Browser> {
+  requireChromium();
+  return chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
 }
 
 /** Throws, naming the fix, when Chromium or the built service is missing. */
