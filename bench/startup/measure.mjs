@@ -201,5 +201,5 @@ const [a, b] = figures;
 console.log(
   `ratio ${a.name}/${b.name}: first script ${(a.firstScript / b.firstScript).toFixed(2)}, ` +
     `painted ${(a.painted / b.painted).toFixed(2)}, memory ${(a.pssMiB / b.pssMiB).toFixed(2)}` +
-    '   (goals: time ≤ 1.3, memory ≤ 1.1)',
+    '   (goals: first script ≤ 1.3, painted ≤ 1.05, memory ≤ 1.1)',
 );

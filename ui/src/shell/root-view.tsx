@@ -56,21 +56,9 @@ function whenIdle(work: () => void): void {
   }
 }
 
+/** The same panel is in index.html, drawn before any script runs. */
 function LoadingPanel() {
-  return (
-    <div
-      className="app-loading"
-      style={{
-        height: '100vh',
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        color: 'var(--text-tertiary)',
-      }}
-    >
-      Loading…
-    </div>
-  );
+  return <div className="app-loading app-loading-screen">Loading…</div>;
 }
 
 export function RootView() {

@@ -1,3 +1,4 @@
+import { formatClock } from '@/core/format';
 import { StatusBar } from '@/offline/status/status-bar';
 import { NavRail } from '../nav/nav-rail';
 import { CommandPalette, usePaletteShortcuts } from '../overlays/command-palette';
@@ -14,7 +15,9 @@ import '../shell.css';
  */
 export default function AppFrame() {
   usePaletteShortcuts();
-  const lastSync = useWorkspaceStore((s) => s.syncStatus.lastSync);
+  // Formatted here, not when the store is made: the first date formatting
+  // loads the locale data, which the window's first frame need not wait for.
+  const lastSync = formatClock(useWorkspaceStore((s) => s.syncStatus.lastSyncAt));
   const version = useWorkspaceStore((s) => s.version);
 
   return (

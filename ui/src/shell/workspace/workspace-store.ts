@@ -3,7 +3,6 @@ import { createJSONStorage, persist } from 'zustand/middleware';
 import { keepsDashboardTab } from '@/access/access-rules';
 import type { AccessUser } from '@/access/access-user';
 import { APP_VERSION } from '@/core/config';
-import { formatClock } from '@/core/format';
 import type { OpenTabOptions, TabParams } from '@/core/modules/feature-module';
 import { allPages, pageTitle } from '@/core/modules/registry';
 
@@ -34,7 +33,8 @@ export interface WorkspaceState {
   activeTabId: string;
   expandedNavGroups: string[];
   theme: boolean;
-  syncStatus: { lastSync: string };
+  /** When the last sync ran (ms since the epoch); shown as a clock time in the status bar. */
+  syncStatus: { lastSyncAt: number };
   version: string;
   notifications: WorkspaceNotification[];
   showNotifications: boolean;
@@ -79,7 +79,7 @@ export function initialWorkspaceFields() {
     activeTabId: homeTab().id,
     expandedNavGroups: ['sales'],
     theme: false,
-    syncStatus: { lastSync: formatClock(new Date()) },
+    syncStatus: { lastSyncAt: Date.now() },
     version: APP_VERSION,
     notifications: [] as WorkspaceNotification[],
     showNotifications: false,
@@ -177,7 +177,7 @@ export const useWorkspaceStore = create<WorkspaceState>()(
 
       toggleTheme: () => set({ theme: !get().theme }),
 
-      sync: () => set({ syncStatus: { lastSync: formatClock(new Date()) } }),
+      sync: () => set({ syncStatus: { lastSyncAt: Date.now() } }),
 
       openCommandPalette: () => set({ showCommandPalette: true }),
       closeCommandPalette: () => set({ showCommandPalette: false }),
