@@ -15,7 +15,8 @@ export interface RecordedRequest {
   body: unknown;
 }
 
-export type StubAnswer = { status: number; body?: unknown } | 'cut';
+/** An answer, sent after `delayMs` when given; or 'cut'. */
+export type StubAnswer = { status: number; body?: unknown; delayMs?: number } | 'cut';
 export type StubHandler = (req: RecordedRequest) => StubAnswer;
 
 export interface StubService {
@@ -45,8 +46,12 @@ export async function startStubService(handler: StubHandler): Promise<StubServic
         req.socket.destroy();
         return;
       }
-      res.writeHead(answer.status, { 'Content-Type': 'application/json' });
-      res.end(answer.body === undefined ? '' : JSON.stringify(answer.body));
+      const send = () => {
+        res.writeHead(answer.status, { 'Content-Type': 'application/json' });
+        res.end(answer.body === undefined ? '' : JSON.stringify(answer.body));
+      };
+      if (answer.delayMs) setTimeout(send, answer.delayMs);
+      else send();
     });
   });
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));

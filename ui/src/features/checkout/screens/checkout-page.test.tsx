@@ -339,7 +339,7 @@ describe('checkout', () => {
       saveAsCustomer: false,
       soldAt: expect.stringMatching(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/),
     });
-    expect(toasts()).toContain('Sale completed.');
+    await waitFor(() => expect(toasts()).toContain('Sale completed.'));
     const receipt = document.getElementById('printable-receipt')!;
     expect(receipt.textContent).toContain('Ada Stores');
     expect(receipt.textContent).toContain(formatNaira(10000));
@@ -387,6 +387,28 @@ describe('checkout', () => {
     expect(lineOf('i2-piece')).toBeTruthy();
     expect(document.getElementById('printable-receipt')).toBeNull();
     expect(screen.getByText('CHECKOUT & PRINT')).toBeTruthy();
+  });
+
+  it('says PROCESSING… only for a slow sale, and refuses drafts until it is answered', async () => {
+    await openPage();
+    addOption('Milo 500g', 'Piece');
+    fireEvent.click(screen.getByText('CHECKOUT & PRINT'));
+    await waitFor(() => expect(document.getElementById('printable-receipt')).toBeTruthy());
+    expect(screen.queryByText('PROCESSING…')).toBeNull();
+    fireEvent.click(screen.getByText('Close'));
+
+    saleAnswer = { ...(saleAnswer as object), delayMs: 600 } as typeof saleAnswer;
+    addOption('Milo 500g', 'Piece');
+    fireEvent.click(screen.getByText('CHECKOUT & PRINT'));
+    fireEvent.click(screen.getByText('Drafts'));
+    fireEvent.click(screen.getByText('Save as Draft'));
+    expect(screen.queryByText('PROCESSING…')).toBeNull();
+    expect(await screen.findByText('PROCESSING…')).toBeTruthy();
+    fireEvent.click(screen.getByText('PROCESSING…'));
+    await waitFor(() => expect(document.getElementById('printable-receipt')).toBeTruthy());
+    expect(sales()).toHaveLength(2);
+    expect(usePosDraftsStore.getState().drafts).toEqual([]);
+    expect(screen.queryByText('Saved Drafts')).toBeNull();
   });
 
   it('offline, queues the sale and shows a pending receipt that charges the order discount', async () => {

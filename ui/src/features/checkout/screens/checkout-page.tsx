@@ -73,6 +73,8 @@ import '../checkout.css';
 
 export const PRODUCT_RELOAD_DELAY_MS = 300;
 export const PRODUCT_LIMIT = 60;
+/** How long a sale may take before the button says "PROCESSING…". */
+export const PROCESSING_SHOWN_AFTER_MS = 150;
 
 export const SALE_COMPLETED_TEXT = 'Sale completed.';
 export const CHECKOUT_FAILED_TEXT = 'Checkout failed.';
@@ -167,6 +169,9 @@ export default function CheckoutPage({ isActive = true, setRibbonAction }: Check
   const productRequest = useRef(0);
   // Set at once on a press, before React re-renders: a double press must not send two sales.
   const submitting = useRef(false);
+  // What a sale left to do once its receipt was painted; dropped if the page closes first.
+  const cancelAfterReceipt = useRef(() => {});
+  useEffect(() => () => cancelAfterReceipt.current(), []);
 
   const patch = useCallback(
     (change: Partial<CheckoutState>) => setState((s) => ({ ...s, ...change })),
@@ -324,11 +329,15 @@ export default function CheckoutPage({ isActive = true, setRibbonAction }: Check
     }
     const record = buildSaleRecord(transaction);
     submitting.current = true;
-    // The sale goes out first; "PROCESSING…" is drawn while it is on its way.
     const sent = submitSale(record, displayItems(from.cart));
-    patch({ submitting: true });
+    // Most sales are answered within a frame or two, and drawing "PROCESSING…"
+    // first would hold the receipt back by a frame nobody sees; it is drawn
+    // only for a sale that takes longer. The ref above already refuses a
+    // second press, a draft save and the drafts list meanwhile.
+    const showBusy = setTimeout(() => patch({ submitting: true }), PROCESSING_SHOWN_AFTER_MS);
     try {
       const result = await sent;
+      clearTimeout(showBusy);
       let sale = result.sale as Sale;
       if (result.pending) {
         // The provisional sale's total leaves the order-wide discount in; the
@@ -342,10 +351,13 @@ export default function CheckoutPage({ isActive = true, setRibbonAction }: Check
       }
       setState((s) => ({ ...resetTransaction(s), receipt: sale, submitting: false }));
       setPackageChoice(null);
-      if (!result.pending) toast.success(SALE_COMPLETED_TEXT);
-      // The new stock figures are not needed before the receipt is on screen.
-      afterPaint(() => void loadProducts(true));
+      // The toast and the new stock figures wait until the receipt is on screen.
+      cancelAfterReceipt.current = afterPaint(() => {
+        if (!result.pending) toast.success(SALE_COMPLETED_TEXT);
+        void loadProducts(true);
+      });
     } catch (err) {
+      clearTimeout(showBusy);
       toast.error(errorMessage(err, CHECKOUT_FAILED_TEXT));
       patch({ submitting: false });
     } finally {
@@ -438,7 +450,7 @@ export default function CheckoutPage({ isActive = true, setRibbonAction }: Check
 
   const saveDraft = () => {
     const current = latest.current;
-    if (current.cart.length === 0) return;
+    if (current.cart.length === 0 || submitting.current) return;
     try {
       usePosDraftsStore.getState().saveDraft(draftOf(transactionOf(current)));
     } catch {
@@ -586,7 +598,9 @@ export default function CheckoutPage({ isActive = true, setRibbonAction }: Check
               className="pos-link"
               // Loading a draft while a sale is on its way would lose it to the sale's reset.
               disabled={state.submitting}
-              onClick={() => setDraftsOpen(true)}
+              onClick={() => {
+                if (!submitting.current) setDraftsOpen(true);
+              }}
             >
               Drafts{drafts.length > 0 ? ` (${drafts.length})` : ''}
             </button>
