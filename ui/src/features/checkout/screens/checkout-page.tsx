@@ -565,7 +565,7 @@ export default function CheckoutPage({ isActive = true, setRibbonAction }: Check
             {choiceHint(packageChoice)}
           </div>
         )}
-        <div className="pos-products">
+        <div className={dialogOpen ? 'pos-products pos-products--under-dialog' : 'pos-products'}>
           {loadingItems ? (
             <div className="pos-products-note">Loading inventory…</div>
           ) : items.length === 0 ? (
