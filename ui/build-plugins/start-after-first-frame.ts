@@ -19,10 +19,14 @@ export function startAfterFirstFrame(): Plugin {
         const found = entry.exec(html);
         if (!found) throw new Error('index.html: no entry script to start after the first frame');
         const src = found[1];
+        // A web view that is not drawn (a window started hidden or
+        // minimised) gets no frames; the timer starts the program anyway.
+        // Importing twice runs the program once.
+        const start = `import(${JSON.stringify(src)})`;
         return html.replace(
           entry,
           `<link rel="modulepreload" crossorigin href="${src}">\n` +
-            `    <script type="module">requestAnimationFrame(() => setTimeout(() => import(${JSON.stringify(src)})));</script>`,
+            `    <script type="module">requestAnimationFrame(() => setTimeout(() => ${start})); setTimeout(() => ${start}, 100);</script>`,
         );
       },
     },

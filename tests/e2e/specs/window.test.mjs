@@ -29,7 +29,8 @@ test("the window is titled Mercavolt, 800 by 600, and shows the embedded index.h
       return { status: r.status, type: r.headers.get('content-type'), text: await r.text() };
     };
     (async () => {
-      const script = document.querySelector('script[src]').getAttribute('src');
+      // The entry is preloaded at once and started after the first frame.
+      const script = document.querySelector('link[rel="modulepreload"]').getAttribute('href');
       done({
         script, scriptFile: await get(script),
         index: await get('/index.html'), root: await get('/'), page: await get('/customers/42'),
