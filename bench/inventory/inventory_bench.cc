@@ -226,7 +226,8 @@ int run(int argc, char** argv) {
       Figures f = time_each(runs, [&](int) { return get_ok(path); });
       f.cpu_p50 = f.cpu_p95 = 0;
       std::string what = "GET /inventory?page=" + std::to_string(page) + "&limit=20";
-      print(what.c_str(), f, page == pages ? "   goal: p95 <= 2 ms" : "   (middle page)");
+      print(what.c_str(), f,
+            page == pages ? "   goal: p95 <= 2 ms" : "   goal: p95 <= 2 ms (middle page)");
     }
 
     // The same searches as a full scan: the page and its count by LIKE over

@@ -1,10 +1,12 @@
 // The /inventory routes against a real service and database: items with their
 // packages, search, barcodes and labels, stock adjustments and their history,
 // rights and tenancy.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
 
+#include "domain/crypto.h"
 #include "features/inventory/inventory.h"
 #include "features/inventory/inventory_barcode.h"
 #include "storage/store.h"
@@ -203,6 +205,66 @@ TEST_F(InventoryApi, EveryPageIsItsSliceOfTheWholeListAndTheTotalsFollowRemovals
   ASSERT_EQ(api_->del("/api/v1/inventory/" + ids[7], token_).status, 200);
   check_pages("&branchId=" + yaba, 0);
   check_pages("", 9);
+}
+
+// A deep page starts in the block of items its kept counts point to. With
+// thousands of items over two branches, some removed and some moved, every
+// page read that way must still be its slice of the whole list.
+TEST_F(InventoryApi, DeepPagesOfALongListAreTheirSlicesAfterRemovalsAndMoves) {
+  Reply second =
+      api_->post("/api/v1/branches", {{"branchName", "Yaba"}, {"location", "Lagos"}}, token_);
+  std::string yaba = second.body["data"]["_id"];
+  constexpr int kItems = 3000;
+  std::vector<std::string> ids;
+  ids.reserve(kItems);
+  service_->store().write([&](storage::Tx& tx) {
+    for (int i = 0; i < kItems; ++i) {
+      storage::InventoryItemRow r;
+      r.id = domain::new_id();
+      r.business_id = biz_.business_id;
+      r.branch_id = i % 3 == 0 ? yaba : biz_.first_branch_id;
+      char name[16];
+      std::snprintf(name, sizeof name, "Item %04d", i);
+      r.name = name;
+      r.created_at = r.updated_at = 1700000000000 + i;
+      tx.get<storage::InventoryRepo>().insert(r);
+      ids.push_back(r.id);
+    }
+  });
+  std::set<int> removed = {0, 1022, 1024, 1500, 2048, 2999};
+  for (int i : removed) ASSERT_EQ(api_->del("/api/v1/inventory/" + ids[i], token_).status, 200);
+  for (int i : {5, 1100, 2500})  // moved from the first branch to Yaba
+    ASSERT_EQ(api_->patch("/api/v1/inventory/" + ids[i], {{"branchId", yaba}}, token_).status, 200);
+  // Newest first, as the list shows them: {name, in Yaba}.
+  std::vector<std::pair<std::string, bool>> live;
+  for (int i = kItems - 1; i >= 0; --i) {
+    if (removed.count(i)) continue;
+    char name[16];
+    std::snprintf(name, sizeof name, "Item %04d", i);
+    live.emplace_back(name, i % 3 == 0 || i == 5 || i == 1100 || i == 2500);
+  }
+  auto expect_pages = [&](const std::string& filter, bool yaba_only, bool first_only) {
+    std::vector<std::string> expected;
+    for (const auto& [name, in_yaba] : live)
+      if ((!yaba_only || in_yaba) && (!first_only || !in_yaba)) expected.push_back(name);
+    const auto total = static_cast<int64_t>(expected.size());
+    for (int limit : {7, 20, 100}) {
+      const int64_t last = (total + limit - 1) / limit;
+      for (int64_t page :
+           {int64_t{1}, last / 3, last / 2, last / 2 + 1, last - 1, last, last + 1}) {
+        if (page < 1) continue;
+        json p = list("?page=" + std::to_string(page) + "&limit=" + std::to_string(limit) + filter);
+        ASSERT_EQ(p["meta"]["total"], total) << filter;
+        const int64_t from = std::min(total, (page - 1) * limit);
+        const int64_t to = std::min(total, page * limit);
+        std::vector<std::string> slice(expected.begin() + from, expected.begin() + to);
+        EXPECT_EQ(names(p), slice) << filter << " page " << page << " limit " << limit;
+      }
+    }
+  };
+  expect_pages("", false, false);
+  expect_pages("&branchId=" + yaba, true, false);
+  expect_pages("&branchId=" + biz_.first_branch_id, false, true);
 }
 
 TEST_F(InventoryApi, BarcodeLookupFindsTheItemOr404) {

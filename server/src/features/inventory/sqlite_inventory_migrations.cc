@@ -236,6 +236,46 @@ CREATE TRIGGER inventory_items_count_update
 END;
 )SQL";
 
+// A deep page of a long list stepped over every item before it, one by one.
+// Live items are also counted per block of 1024 consecutive `seq` numbers, so
+// a page finds the block it starts in from these counts and steps over fewer
+// than 1024 items inside it.
+const char* const kLiveBlocks = R"SQL(
+CREATE TABLE inventory_live_blocks (
+  business_id TEXT NOT NULL,
+  branch_id TEXT NOT NULL,
+  block INTEGER NOT NULL,
+  live INTEGER NOT NULL,
+  PRIMARY KEY (business_id, branch_id, block)
+) WITHOUT ROWID;
+INSERT INTO inventory_live_blocks(business_id, branch_id, block, live)
+  SELECT business_id, branch_id, seq >> 10, COUNT(*) FROM inventory_items
+  WHERE deleted_at IS NULL GROUP BY business_id, branch_id, seq >> 10;
+CREATE TRIGGER inventory_items_block_insert AFTER INSERT ON inventory_items
+  WHEN new.deleted_at IS NULL BEGIN
+  INSERT INTO inventory_live_blocks(business_id, branch_id, block, live)
+    VALUES (new.business_id, new.branch_id, new.seq >> 10, 1)
+    ON CONFLICT(business_id, branch_id, block) DO UPDATE SET live = live + 1;
+END;
+CREATE TRIGGER inventory_items_block_delete AFTER DELETE ON inventory_items
+  WHEN old.deleted_at IS NULL BEGIN
+  UPDATE inventory_live_blocks SET live = live - 1
+    WHERE business_id = old.business_id AND branch_id = old.branch_id
+      AND block = old.seq >> 10;
+END;
+CREATE TRIGGER inventory_items_block_update
+  AFTER UPDATE OF business_id, branch_id, deleted_at, seq ON inventory_items
+  WHEN old.business_id IS NOT new.business_id OR old.branch_id IS NOT new.branch_id
+    OR old.seq IS NOT new.seq OR (old.deleted_at IS NULL) <> (new.deleted_at IS NULL) BEGIN
+  UPDATE inventory_live_blocks SET live = live - 1
+    WHERE old.deleted_at IS NULL AND business_id = old.business_id
+      AND branch_id = old.branch_id AND block = old.seq >> 10;
+  INSERT INTO inventory_live_blocks(business_id, branch_id, block, live)
+    SELECT new.business_id, new.branch_id, new.seq >> 10, 1 WHERE new.deleted_at IS NULL
+    ON CONFLICT(business_id, branch_id, block) DO UPDATE SET live = live + 1;
+END;
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> inventory_migrations() {
@@ -246,6 +286,7 @@ std::vector<Migration> inventory_migrations() {
       {4, kExpiryAndStockIndexes},
       {5, kCoveringExpiryAndStockIndexes},
       {6, kLiveCounts},
+      {7, kLiveBlocks},
   };
 }
 

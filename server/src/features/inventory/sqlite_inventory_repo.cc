@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -130,6 +131,21 @@ struct ScopeRange {
   int64_t high;
 };
 
+// Live items are counted per block of this many consecutive `seq` numbers
+// (`seq >> kBlockShift`), kept by the schema's triggers.
+constexpr int kBlockShift = 10;
+constexpr int64_t kBlockSize = int64_t{1} << kBlockShift;
+constexpr int64_t kFirstSeq = std::numeric_limits<int64_t>::min();
+constexpr int64_t kLastSeq = std::numeric_limits<int64_t>::max();
+
+// A page of a list read by `seq`: the range of `seq` it lies in, and how many
+// rows of that range come before it in the order read.
+struct SeqStart {
+  int64_t low;
+  int64_t high;
+  int64_t skip;
+};
+
 // The FROM and WHERE of a list or count, built from fixed fragments only;
 // every value is bound afterwards by bind_filter, in the same order.
 std::string from_where(const InventoryFilter& f, bool with_joins) {
@@ -218,6 +234,13 @@ class SqliteInventoryRepo : public InventoryRepo {
     // is (the low bits of its rowid), so a page of a search stops after its
     // last row instead of sorting every match.
     const std::string direction = window.from_end ? " ASC" : " DESC";
+    // A deep page of a list filtered by at most a branch starts in the block
+    // of `seq` numbers the kept counts point to.
+    std::optional<SeqStart> start;
+    if (!indexed_search(f) && branch_only(f) && window.skip >= kBlockSize) {
+      start = block_start(business_id, f.branch_id, window);
+      if (!start) return out;
+    }
     std::string sql;
     if (indexed_search(f)) {
       sql = "SELECT " MV_ITEM_COLUMNS + from_where(f, /*with_joins=*/true) + " ORDER BY s.rowid" +
@@ -228,12 +251,13 @@ class SqliteInventoryRepo : public InventoryRepo {
       // are never read.
       sql = "SELECT " MV_ITEM_COLUMNS " FROM inventory_items i" MV_ITEM_JOINS
             " WHERE i.seq IN (SELECT i.seq" +
-            from_where(f, /*with_joins=*/false) + " ORDER BY i.seq" + direction +
-            " LIMIT ? OFFSET ?) ORDER BY i.seq" + direction;
+            from_where(f, /*with_joins=*/false) + (start ? " AND i.seq BETWEEN ? AND ?" : "") +
+            " ORDER BY i.seq" + direction + " LIMIT ? OFFSET ?) ORDER BY i.seq" + direction;
     }
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, f, range.value_or(ScopeRange{0, 0}));
-    q.bind(window.take).bind(window.skip);
+    if (start) q.bind(start->low).bind(start->high);
+    q.bind(window.take).bind(start ? start->skip : window.skip);
     while (q.next()) out.push_back(read_item(q));
     if (window.from_end) std::reverse(out.begin(), out.end());
     return out;
@@ -421,6 +445,35 @@ class SqliteInventoryRepo : public InventoryRepo {
 
  private:
   // None until the business stores its first item.
+  // Where a page of a list filtered by at most a branch starts: the block of
+  // `seq` numbers holding its first row, found from the kept counts, and the
+  // rows to step over inside it. None when the page lies past the list's end.
+  std::optional<SeqStart> block_start(const std::string& business_id,
+                                      const std::optional<std::string>& branch_id,
+                                      const domain::PageWindow& window) {
+    std::string sql = "SELECT block, SUM(live) FROM inventory_live_blocks WHERE business_id = ?";
+    if (branch_id) sql += " AND branch_id = ?";
+    sql += window.from_end ? " GROUP BY block ORDER BY block ASC"
+                           : " GROUP BY block ORDER BY block DESC";
+    Query q(db_, sql.c_str());
+    q.bind(business_id);
+    if (branch_id) q.bind(*branch_id);
+    int64_t passed = 0;
+    while (q.next()) {
+      int64_t block = q.int64(0);
+      int64_t live = q.int64(1);
+      if (passed + live <= window.skip) {
+        passed += live;
+        continue;
+      }
+      int64_t first = block << kBlockShift;
+      int64_t last = first + kBlockSize - 1;
+      return window.from_end ? SeqStart{first, kLastSeq, window.skip - passed}
+                             : SeqStart{kFirstSeq, last, window.skip - passed};
+    }
+    return std::nullopt;
+  }
+
   std::optional<ScopeRange> scope(const std::string& business_id) {
     Query q(db_, "SELECT num FROM inventory_search_scopes WHERE business_id = ?");
     q.bind(business_id);
