@@ -163,6 +163,53 @@ WHEN (OLD.business_id IS DISTINCT FROM NEW.business_id
 EXECUTE FUNCTION inventory_live_counts_follow();
 )SQL";
 
+// A deep page of a long list stepped over every item before it, one by one.
+// Live items are also counted per block of 1024 consecutive `seq` numbers, so
+// a page finds the block it starts in from these counts and steps over fewer
+// than 1024 items inside it.
+const char* const kLiveBlocks = R"SQL(
+CREATE TABLE inventory_live_blocks (
+  business_id TEXT COLLATE "C" NOT NULL,
+  branch_id TEXT COLLATE "C" NOT NULL,
+  block BIGINT NOT NULL,
+  live BIGINT NOT NULL,
+  PRIMARY KEY (business_id, branch_id, block)
+);
+INSERT INTO inventory_live_blocks(business_id, branch_id, block, live)
+  SELECT business_id, branch_id, seq >> 10, COUNT(*) FROM inventory_items
+  WHERE deleted_at IS NULL GROUP BY business_id, branch_id, seq >> 10;
+CREATE FUNCTION inventory_live_blocks_follow() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP <> 'INSERT' THEN
+    IF OLD.deleted_at IS NULL THEN
+      UPDATE inventory_live_blocks SET live = live - 1
+        WHERE business_id = OLD.business_id AND branch_id = OLD.branch_id
+          AND block = OLD.seq >> 10;
+    END IF;
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    IF NEW.deleted_at IS NULL THEN
+      INSERT INTO inventory_live_blocks(business_id, branch_id, block, live)
+        VALUES (NEW.business_id, NEW.branch_id, NEW.seq >> 10, 1)
+        ON CONFLICT (business_id, branch_id, block)
+        DO UPDATE SET live = inventory_live_blocks.live + 1;
+    END IF;
+  END IF;
+  RETURN NULL;
+END;
+$$;
+CREATE TRIGGER inventory_live_blocks_follow AFTER INSERT OR DELETE ON inventory_items
+FOR EACH ROW EXECUTE FUNCTION inventory_live_blocks_follow();
+CREATE TRIGGER inventory_live_blocks_move
+AFTER UPDATE OF business_id, branch_id, deleted_at, seq ON inventory_items
+FOR EACH ROW
+WHEN (OLD.business_id IS DISTINCT FROM NEW.business_id
+      OR OLD.branch_id IS DISTINCT FROM NEW.branch_id
+      OR OLD.seq IS DISTINCT FROM NEW.seq
+      OR (OLD.deleted_at IS NULL) <> (NEW.deleted_at IS NULL))
+EXECUTE FUNCTION inventory_live_blocks_follow();
+)SQL";
+
 }  // namespace
 
 std::vector<Migration> inventory_migrations() {
@@ -170,6 +217,7 @@ std::vector<Migration> inventory_migrations() {
       {1, kItems},
       {2, kExpiryAndStockIndexes},
       {3, kLiveCounts},
+      {4, kLiveBlocks},
   };
 }
 

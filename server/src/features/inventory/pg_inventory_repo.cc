@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "features/inventory/inventory_blocks.h"
 #include "features/inventory/inventory_family.h"
 #include "features/inventory/inventory_repo.h"
 #include "features/inventory/stock_figures_repo.h"
@@ -182,19 +183,31 @@ class PgInventoryRepo : public InventoryRepo {
 
   std::vector<InventoryItemRow> list(const std::string& business_id, const InventoryFilter& f,
                                      const domain::PageWindow& window) override {
+    std::vector<InventoryItemRow> out;
+    // A deep page of a list filtered by at most a branch starts in the block
+    // of `seq` numbers the kept counts point to.
+    std::optional<SeqStart> start;
+    if (branch_only(f) && starts_deep(window)) {
+      start = seq_start(live_blocks(business_id, f.branch_id, window.from_end), window);
+      if (!start) return out;
+    }
     int n = 0;
     // The page's rows are picked by their `seq` first, then read with their
     // branch and category: the rows a deep page steps over are never joined.
     const std::string direction = window.from_end ? " ASC" : " DESC";
     std::string sql = "SELECT " MV_ITEM_COLUMNS " FROM inventory_items i" MV_ITEM_JOINS
                       " WHERE i.seq IN (SELECT i.seq" +
-                      from_where(f, /*with_joins=*/false, n) + " ORDER BY i.seq" + direction;
-    sql += " LIMIT $" + std::to_string(n) + " OFFSET $" + std::to_string(n + 1) +
-           ") ORDER BY i.seq" + direction;
+                      from_where(f, /*with_joins=*/false, n);
+    if (start) {
+      sql += " AND i.seq BETWEEN $" + std::to_string(n) + " AND $" + std::to_string(n + 1);
+      n += 2;
+    }
+    sql += " ORDER BY i.seq" + direction + " LIMIT $" + std::to_string(n) + " OFFSET $" +
+           std::to_string(n + 1) + ") ORDER BY i.seq" + direction;
     Query q(db_, sql.c_str());
     bind_filter(q, business_id, f);
-    q.bind(window.take).bind(window.skip);
-    std::vector<InventoryItemRow> out;
+    if (start) q.bind(start->low).bind(start->high);
+    q.bind(window.take).bind(start ? start->skip : window.skip);
     while (q.next()) out.push_back(read_item(q));
     if (window.from_end) std::reverse(out.begin(), out.end());
     return out;
@@ -375,6 +388,22 @@ class PgInventoryRepo : public InventoryRepo {
   }
 
  private:
+  // The live items per block of the business, or of one of its branches, in
+  // the order a page from the start (highest first) or the end reads them.
+  std::vector<BlockCount> live_blocks(const std::string& business_id,
+                                      const std::optional<std::string>& branch_id, bool from_end) {
+    std::string sql =
+        "SELECT block, SUM(live)::bigint FROM inventory_live_blocks WHERE business_id = $1";
+    if (branch_id) sql += " AND branch_id = $2";
+    sql += from_end ? " GROUP BY block ORDER BY block ASC" : " GROUP BY block ORDER BY block DESC";
+    Query q(db_, sql.c_str());
+    q.bind(business_id);
+    if (branch_id) q.bind(*branch_id);
+    std::vector<BlockCount> out;
+    while (q.next()) out.push_back({q.int64(0), q.int64(1)});
+    return out;
+  }
+
   Db& db_;
 };
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <string>
 #include <utility>
 
+#include "features/inventory/inventory_blocks.h"
 #include "features/inventory/inventory_family.h"
 #include "features/inventory/inventory_repo.h"
 #include "features/inventory/stock_figures_repo.h"
@@ -131,21 +131,6 @@ struct ScopeRange {
   int64_t high;
 };
 
-// Live items are counted per block of this many consecutive `seq` numbers
-// (`seq >> kBlockShift`), kept by the schema's triggers.
-constexpr int kBlockShift = 10;
-constexpr int64_t kBlockSize = int64_t{1} << kBlockShift;
-constexpr int64_t kFirstSeq = std::numeric_limits<int64_t>::min();
-constexpr int64_t kLastSeq = std::numeric_limits<int64_t>::max();
-
-// A page of a list read by `seq`: the range of `seq` it lies in, and how many
-// rows of that range come before it in the order read.
-struct SeqStart {
-  int64_t low;
-  int64_t high;
-  int64_t skip;
-};
-
 // The FROM and WHERE of a list or count, built from fixed fragments only;
 // every value is bound afterwards by bind_filter, in the same order.
 std::string from_where(const InventoryFilter& f, bool with_joins) {
@@ -237,8 +222,8 @@ class SqliteInventoryRepo : public InventoryRepo {
     // A deep page of a list filtered by at most a branch starts in the block
     // of `seq` numbers the kept counts point to.
     std::optional<SeqStart> start;
-    if (!indexed_search(f) && branch_only(f) && window.skip >= kBlockSize) {
-      start = block_start(business_id, f.branch_id, window);
+    if (!indexed_search(f) && branch_only(f) && starts_deep(window)) {
+      start = seq_start(live_blocks(business_id, f.branch_id, window.from_end), window);
       if (!start) return out;
     }
     std::string sql;
@@ -445,33 +430,19 @@ class SqliteInventoryRepo : public InventoryRepo {
 
  private:
   // None until the business stores its first item.
-  // Where a page of a list filtered by at most a branch starts: the block of
-  // `seq` numbers holding its first row, found from the kept counts, and the
-  // rows to step over inside it. None when the page lies past the list's end.
-  std::optional<SeqStart> block_start(const std::string& business_id,
-                                      const std::optional<std::string>& branch_id,
-                                      const domain::PageWindow& window) {
+  // The live items per block of the business, or of one of its branches, in
+  // the order a page from the start (highest first) or the end reads them.
+  std::vector<BlockCount> live_blocks(const std::string& business_id,
+                                      const std::optional<std::string>& branch_id, bool from_end) {
     std::string sql = "SELECT block, SUM(live) FROM inventory_live_blocks WHERE business_id = ?";
     if (branch_id) sql += " AND branch_id = ?";
-    sql += window.from_end ? " GROUP BY block ORDER BY block ASC"
-                           : " GROUP BY block ORDER BY block DESC";
+    sql += from_end ? " GROUP BY block ORDER BY block ASC" : " GROUP BY block ORDER BY block DESC";
     Query q(db_, sql.c_str());
     q.bind(business_id);
     if (branch_id) q.bind(*branch_id);
-    int64_t passed = 0;
-    while (q.next()) {
-      int64_t block = q.int64(0);
-      int64_t live = q.int64(1);
-      if (passed + live <= window.skip) {
-        passed += live;
-        continue;
-      }
-      int64_t first = block << kBlockShift;
-      int64_t last = first + kBlockSize - 1;
-      return window.from_end ? SeqStart{first, kLastSeq, window.skip - passed}
-                             : SeqStart{kFirstSeq, last, window.skip - passed};
-    }
-    return std::nullopt;
+    std::vector<BlockCount> out;
+    while (q.next()) out.push_back({q.int64(0), q.int64(1)});
+    return out;
   }
 
   std::optional<ScopeRange> scope(const std::string& business_id) {

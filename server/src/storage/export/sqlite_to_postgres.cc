@@ -23,7 +23,6 @@ bool skipped(const std::string& table) {
          table.rfind("inventory_search", 0) == 0 ||
          // Kept by triggers on each side, filled as the rows are copied.
          table == "category_counts" || table == "inventory_live_counts" ||
-         // SQLite's own index of deep pages; PostgreSQL has none.
          table == "inventory_live_blocks";
 }
 
