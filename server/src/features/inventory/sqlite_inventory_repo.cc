@@ -429,7 +429,6 @@ class SqliteInventoryRepo : public InventoryRepo {
   }
 
  private:
-  // None until the business stores its first item.
   // The live items per block of the business, or of one of its branches, in
   // the order a page from the start (highest first) or the end reads them.
   std::vector<BlockCount> live_blocks(const std::string& business_id,
@@ -445,6 +444,7 @@ class SqliteInventoryRepo : public InventoryRepo {
     return out;
   }
 
+  // None until the business stores its first item.
   std::optional<ScopeRange> scope(const std::string& business_id) {
     Query q(db_, "SELECT num FROM inventory_search_scopes WHERE business_id = ?");
     q.bind(business_id);
